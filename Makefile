@@ -1,0 +1,32 @@
+# Thin wrapper over CMake so the two everyday commands stay short.
+BUILD_DIR ?= build
+PRESET    ?= release
+JOBS      ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench asan clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	@bash scripts/run-game $(BUILD_DIR)/$(PRESET) $(ARGS)
+
+test: build
+	@cd $(BUILD_DIR)/$(PRESET) && bash ../../scripts/headless-env ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+bench: build
+	@bash scripts/headless-env bash scripts/run-bench $(BUILD_DIR)/$(PRESET)
+
+asan:
+	@$(MAKE) test PRESET=asan
+
+clean:
+	@rm -rf $(BUILD_DIR)
