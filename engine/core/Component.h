@@ -1,0 +1,108 @@
+#pragma once
+// Component: behaviour attached to an object. The engine calls, in this order:
+//   Awake      once, when the component first becomes live on an active object (scene activation or AddComponent)
+//   OnEnable   after Awake, and whenever it or its object becomes enabled/active again
+//   Start      once, before its first FixedUpdate or Update
+//   FixedUpdate every fixed step (0.02 s of scaled time), before the physics step
+//   Update     every frame, after the fixed steps
+//   (routines and delayed calls, then tweens)
+//   LateUpdate every frame, after Update, routines and tweens
+//   OnDisable  when it or its object is disabled/deactivated, and before OnDestroy
+//   OnDestroy  at the end of the frame in which it or its object was destroyed
+// Contact hooks come from the physics step, render hooks from cameras, OnApplicationPause from the platform.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Life.h"
+#include "engine/core/Routine.h"
+
+namespace lw {
+
+class Object;
+class Transform;
+class Reflector;
+class Collider2D;
+struct Collision2D;
+class Camera;
+class RenderTexture;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The registered type name (scene files use it).
+    virtual const char* TypeName() const = 0;
+    /// Declares the fields by name for loading, copying and inspection.
+    virtual void Reflect(Reflector&) {}
+
+    Object& GetObject() const { return *_object; }
+    Transform& GetTransform() const;
+    /// Convenience for `GetObject().GetComponent<T>()`.
+    template <class T> T* GetComponent() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled, on an object active in the hierarchy, and not being destroyed.
+    bool IsActiveAndEnabled() const;
+    bool IsPendingDestroy() const { return _pendingDestroy; }
+    WeakPtr<Component> Weak() { return {this, _life}; }
+    template <class T> WeakPtr<T> WeakAs() { return {static_cast<T*>(this), _life}; }
+    const std::shared_ptr<LifeToken>& Life() const { return _life; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+    virtual void OnPreRender(Camera&) {}
+    virtual void OnPostRender(Camera&) {}
+    /// Called on a camera's object with its finished image; write the result into destination.
+    virtual bool OnRenderImage(Camera&, RenderTexture& /*source*/, RenderTexture& /*destination*/) { return false; }
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    /// Starts a routine owned by this component; it runs at once until its first wait.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+private:
+    friend class Object;
+    friend class Engine;
+    friend class SceneLoader;
+    Object* _object = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false; // OnEnable ran without a matching OnDisable
+    bool _pendingDestroy = false;
+    std::shared_ptr<LifeToken> _life = std::make_shared<LifeToken>();
+};
+
+/// Runs action after delay seconds of scaled time, owned by the component (cancelled with it). A delay of 0
+/// or less runs the action before returning.
+void ExecuteDelayed(Component& owner, float delay, std::function<void()> action);
+
+/// Declares a component type's name inside its class body.
+#define LW_COMPONENT(T)                                                                                              \
+public:                                                                                                              \
+    static constexpr const char* TYPE_NAME = #T;                                                                     \
+    const char* TypeName() const override { return TYPE_NAME; }
+
+} // namespace lw
+
+#include "engine/core/Object.h"
+
+template <class T> T* lw::Component::GetComponent() const { return _object->GetComponent<T>(); }

@@ -1,0 +1,36 @@
+#pragma once
+// The game's command-line options.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lw {
+
+struct CommandLine {
+    bool headless = false;
+    bool render = true;
+    bool solo = false;
+    std::optional<int> frames;
+    uint64_t seed = 0;
+    std::string level;
+    std::string autoplay;
+    std::string difficulty;
+    std::string record;
+    std::string replay;
+    std::string screenshot;
+    std::string lang;
+    std::string prefs;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool help = false;
+    std::vector<std::string> errors;
+
+    /// Parses argv; unknown or incomplete options are collected in errors.
+    static CommandLine Parse(int argc, const char* const* argv);
+    static const char* Usage();
+};
+
+} // namespace lw
