@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace lw {
 namespace {
@@ -74,15 +73,12 @@ struct Decimal {
 Decimal FromUnsigned(std::uint64_t value, bool negative) {
   Decimal d;
   d.negative = negative;
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  const int length = static_cast<int>(result.ptr - buffer);
   if (value == 0) {
     return d;
   }
-  std::memcpy(d.digits, buffer, static_cast<std::size_t>(length));
-  d.count = length;
-  d.pointPos = length;
+  const auto result = std::to_chars(d.digits, d.digits + sizeof d.digits, value);
+  d.count = static_cast<int>(result.ptr - d.digits);
+  d.pointPos = d.count;
   d.TrimTrailingZeros();
   return d;
 }

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lw {
@@ -254,6 +256,63 @@ TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
   }
   std::filesystem::remove(file);
   EXPECT_EQ(count, THREADS * LINES);
+}
+
+TEST_F(LogTest, ASinkMayLogWhileALineIsDelivered) {
+  // Logs once when it sees "outer": the nested line must not disturb the outer line's text for later sinks.
+  struct RelaySink final : LogSink {
+    void Write(LogLevel, std::string_view text) override {
+      if (text.rfind("outer", 0) == 0) {
+        Log::Warning("inner {0}", 1);
+      }
+    }
+  };
+  auto relay = std::make_shared<RelaySink>();
+  Log::RemoveSink(_capture);
+  Log::AddSink(relay);
+  Log::AddSink(_capture);
+  Log::Info("outer {0}", 5);
+  Log::RemoveSink(relay);
+  const std::vector<LogLine> lines = _capture->Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "inner 1");
+  EXPECT_EQ(lines[1].text, "outer 5");
+}
+
+// Runs this test binary again with LW_LOG_QUIET set or not and returns what it wrote to stderr.
+std::string ChildStderr(bool quiet) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("lw-log-child-" + std::to_string(getpid()));
+  const pid_t child = fork();
+  if (child == 0) {
+    FILE* target = std::fopen(file.c_str(), "w");
+    dup2(fileno(target), STDERR_FILENO);
+    FILE* discard = std::fopen("/dev/null", "w");
+    dup2(fileno(discard), STDOUT_FILENO);
+    setenv("LW_LOG_CHILD", "1", 1);
+    if (quiet) {
+      setenv("LW_LOG_QUIET", "1", 1);
+    } else {
+      unsetenv("LW_LOG_QUIET");
+    }
+    execl("/proc/self/exe", "lw_tests", "--gtest_filter=LogTest.QuietEnvironmentSilencesStderr", nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::ifstream in(file);
+  std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  return written;
+}
+
+TEST_F(LogTest, QuietEnvironmentSilencesStderr) {
+  if (std::getenv("LW_LOG_CHILD") != nullptr) {
+    Log::Error("child line {0}", 1);
+    return;
+  }
+  EXPECT_NE(ChildStderr(false).find("E child line 1\n"), std::string::npos);
+  EXPECT_EQ(ChildStderr(true).find("child line"), std::string::npos);
 }
 
 }  // namespace
