@@ -69,17 +69,27 @@ BakedSprite AtlasBaker::Prepare(const std::string& name, const Image& raster, co
                                 const std::optional<std::array<double, 2>>& pivotPx) {
     BakedSprite out;
     out.name = name;
-    out.wrap = sprite.wrap;
+    out.wrapX = sprite.wrapX;
+    out.wrapY = sprite.wrapY;
     out.pixelsPerUnit = rasterPpu;
     out.sourceSize = {raster.width, raster.height};
 
-    const bool trim = !sprite.wrap && sprite.trim.value_or(atlas.trim);
+    // A tileable axis keeps its full period; the other axis may still be trimmed.
     PixelRect bounds{0, 0, raster.width, raster.height};
-    if (trim) {
-        bounds = OpaqueBounds(raster);
-        if (bounds.w == 0) {
+    if (sprite.trim.value_or(atlas.trim) && !(sprite.wrapX && sprite.wrapY)) {
+        const PixelRect opaque = OpaqueBounds(raster);
+        if (opaque.w == 0) {
             // A clear drawing still gets a (clear) pixel so the game can look it up.
             bounds = {raster.width / 2, raster.height / 2, 1, 1};
+        } else {
+            if (!sprite.wrapX) {
+                bounds.x = opaque.x;
+                bounds.w = opaque.w;
+            }
+            if (!sprite.wrapY) {
+                bounds.y = opaque.y;
+                bounds.h = opaque.h;
+            }
         }
     }
     out.trimOffset = {bounds.x, bounds.y};
@@ -107,7 +117,7 @@ BakedSprite AtlasBaker::Prepare(const std::string& name, const Image& raster, co
 
     Image content = Crop(raster, bounds);
     DilateColour(content, DILATE_PASSES);
-    out.padded = AddBleed(content, atlas.bleed, sprite.wrap);
+    out.padded = AddBleed(content, atlas.bleed, sprite.wrapX, sprite.wrapY);
     out.content = {atlas.bleed, atlas.bleed, bounds.w, bounds.h};
     return out;
 }
@@ -201,8 +211,8 @@ BakeStats AtlasBaker::Bake(const std::filesystem::path& outDir) {
         if (s.border) {
             j["border"] = {(*s.border)[0], (*s.border)[1], (*s.border)[2], (*s.border)[3]};
         }
-        if (s.wrap) {
-            j["wrap"] = true;
+        if (s.wrapX || s.wrapY) {
+            j["wrap"] = std::string(s.wrapX ? "x" : "") + (s.wrapY ? "y" : "");
         }
         list.push_back(std::move(j));
     }

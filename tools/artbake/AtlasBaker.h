@@ -20,7 +20,8 @@ struct BakedSprite final {
     std::array<int, 2> trimOffset{}; // top-left of the content inside the untrimmed canvas
     std::array<double, 2> pivot{};   // normalised within the content, (0, 0) = bottom-left
     double pixelsPerUnit = 100.0;
-    bool wrap = false;
+    bool wrapX = false;
+    bool wrapY = false;
     std::optional<std::array<int, 4>> border; // 9-slice, pixels: left, top, right, bottom
 };
 

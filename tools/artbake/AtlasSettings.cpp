@@ -28,7 +28,18 @@ SpriteSettings ReadSprite(const nlohmann::json& j) {
     if (j.contains("trim")) {
         s.trim = j.at("trim").get<bool>();
     }
-    s.wrap = j.value("wrap", false);
+    if (j.contains("wrap")) {
+        const nlohmann::json& wrap = j.at("wrap");
+        if (wrap.is_boolean()) {
+            s.wrapX = s.wrapY = wrap.get<bool>();
+        } else if (wrap == "x" || wrap == "y" || wrap == "xy") {
+            const std::string axes = wrap.get<std::string>();
+            s.wrapX = axes.find('x') != std::string::npos;
+            s.wrapY = axes.find('y') != std::string::npos;
+        } else {
+            throw std::runtime_error("'wrap' must be true, false, \"x\", \"y\" or \"xy\"");
+        }
+    }
     if (j.contains("size")) {
         s.size = ReadArray<int, 2>(j.at("size"), "size");
         if ((*s.size)[0] <= 0 || (*s.size)[1] <= 0) {

@@ -12,7 +12,8 @@ namespace artbake {
 struct SpriteSettings final {
     std::optional<std::array<double, 2>> pivot; // normalised, (0, 0) = bottom-left of the untrimmed canvas
     std::optional<bool> trim;
-    bool wrap = false;                            // tileable: bleed repeats the opposite edge, never trimmed
+    bool wrapX = false;                           // tileable across: bleed repeats the opposite edge, no trim across
+    bool wrapY = false;                           // tileable up and down: likewise
     std::optional<std::array<int, 2>> size;       // target size in pixels (fits inside, keeps aspect)
     double scale = 1.0;                           // multiplies the atlas's raster scale
     std::optional<std::array<double, 4>> border;  // 9-slice border in SVG units: left, top, right, bottom

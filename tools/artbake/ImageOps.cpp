@@ -46,12 +46,12 @@ int SourceIndex(int i, int size, bool wrap) {
 
 } // namespace
 
-Image AddBleed(const Image& image, int border, bool wrap) {
+Image AddBleed(const Image& image, int border, bool wrapX, bool wrapY) {
     Image out(image.width + 2 * border, image.height + 2 * border);
     for (int y = 0; y < out.height; ++y) {
-        const int sy = SourceIndex(y - border, image.height, wrap);
+        const int sy = SourceIndex(y - border, image.height, wrapY);
         for (int x = 0; x < out.width; ++x) {
-            const int sx = SourceIndex(x - border, image.width, wrap);
+            const int sx = SourceIndex(x - border, image.width, wrapX);
             std::memcpy(out.At(x, y), image.At(sx, sy), 4);
         }
     }

@@ -10,9 +10,10 @@ PixelRect OpaqueBounds(const Image& image);
 /// Copies a sub-rectangle (which must lie inside the image).
 Image Crop(const Image& image, const PixelRect& rect);
 
-/// Grows the image by `border` pixels on every side. The new pixels repeat the nearest edge pixel, or with
-/// `wrap` the pixels of the opposite edge, so bilinear sampling at the sprite's edge never reads a neighbour.
-Image AddBleed(const Image& image, int border, bool wrap);
+/// Grows the image by `border` pixels on every side. The new pixels repeat the nearest edge pixel, or along a
+/// wrapped axis the pixels of the opposite edge, so bilinear sampling at the sprite's edge never reads a
+/// neighbour and tileable sprites join without a seam.
+Image AddBleed(const Image& image, int border, bool wrapX, bool wrapY);
 
 /// Gives fully transparent pixels the colour of their nearest visible neighbours (alpha stays zero), so
 /// filtering straight-alpha texels near an edge does not blend towards black.
