@@ -112,15 +112,23 @@ std::optional<PackResult> TryPack(const std::vector<PixelRect>& sizes, const std
 } // namespace
 
 std::optional<PackResult> PackAll(const std::vector<PixelRect>& sizes, int maxSize, bool powerOfTwo) {
-    // Tall first, then wide: the skyline stays flat and the order does not depend on the file system.
-    std::vector<std::size_t> order(sizes.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (sizes[a].h != sizes[b].h) {
-            return sizes[a].h > sizes[b].h;
-        }
-        return sizes[a].w > sizes[b].w;
-    });
+    // A few orders, tried in turn for every bin size: tall first keeps the skyline flat, wide first stacks
+    // long strips (tileable layers) side by side, big first suits mixed sets. Ties keep the input order, so
+    // the result does not depend on the file system.
+    const auto makeOrder = [&](auto key) {
+        std::vector<std::size_t> order(sizes.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) > key(b); });
+        return order;
+    };
+    const auto heightThenWidth = [&](std::size_t i) { return static_cast<long long>(sizes[i].h) * 65536 + sizes[i].w; };
+    const auto widthThenHeight = [&](std::size_t i) { return static_cast<long long>(sizes[i].w) * 65536 + sizes[i].h; };
+    const auto areaFirst = [&](std::size_t i) { return static_cast<long long>(sizes[i].w) * sizes[i].h; };
+    const auto longSide = [&](std::size_t i) {
+        return static_cast<long long>(std::max(sizes[i].w, sizes[i].h)) * 65536 + std::min(sizes[i].w, sizes[i].h);
+    };
+    const std::vector<std::vector<std::size_t>> orders = {makeOrder(heightThenWidth), makeOrder(widthThenHeight),
+                                                          makeOrder(areaFirst), makeOrder(longSide)};
 
     long long area = 0;
     int widest = 1;
@@ -156,7 +164,13 @@ std::optional<PackResult> PackAll(const std::vector<PixelRect>& sizes, int maxSi
     });
 
     for (const Candidate& c : candidates) {
-        std::optional<PackResult> result = TryPack(sizes, order, c.w, c.h);
+        std::optional<PackResult> result;
+        for (const auto& order : orders) {
+            result = TryPack(sizes, order, c.w, c.h);
+            if (result) {
+                break;
+            }
+        }
         if (!result) {
             continue;
         }
