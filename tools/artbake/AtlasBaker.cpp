@@ -155,6 +155,7 @@ BakeStats AtlasBaker::Bake(const std::filesystem::path& outDir) {
                 RasterRequest request;
                 request.pixelsPerSvgUnit = baseScale * sprite.scale;
                 request.fitSize = sprite.size;
+                request.maxSide = settings.maxSize - 2 * settings.bleed;
                 const RasterizedSvg raster = RasterizeSvg(files[i], request);
                 // World size stays the SVG size over svgUnitsPerUnit whatever the raster scale.
                 const double ppu = raster.pixelsPerSvgUnit * settings.svgUnitsPerUnit;

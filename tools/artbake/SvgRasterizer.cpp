@@ -111,6 +111,10 @@ RasterizedSvg RasterizeSvg(const std::filesystem::path& file, const RasterReques
     out.pixelsPerSvgUnit = scale;
     const int pw = std::max(1, static_cast<int>(std::lround(w * scale)));
     const int ph = std::max(1, static_cast<int>(std::lround(h * scale)));
+    if (pw > request.maxSide || ph > request.maxSide) {
+        throw std::runtime_error(file.string() + ": drawn at " + std::to_string(pw) + "x" + std::to_string(ph) +
+                                 " px it is larger than the atlas may be (" + std::to_string(request.maxSide) + ")");
+    }
 
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
@@ -167,7 +171,8 @@ RasterizedSvg RasterizeSvg(const std::filesystem::path& file, const RasterReques
             ux = (ux - viewBox.x) * (w / viewBox.width);
             uy = (uy - viewBox.y) * (h / viewBox.height);
         }
-        out.pivotPx = std::array<double, 2>{ux * scale, uy * scale};
+        // The canvas was rounded to whole pixels; scale by what was actually drawn.
+        out.pivotPx = std::array<double, 2>{ux * pw / w, uy * ph / h};
     }
     return out;
 }

@@ -21,6 +21,7 @@ struct RasterizedSvg final {
 struct RasterRequest final {
     double pixelsPerSvgUnit = 1.0;
     std::optional<std::array<int, 2>> fitSize;
+    int maxSide = 2048; // larger drawings are refused before any memory is spent on them
 };
 
 /// Draws an SVG file with librsvg. Throws with the file's name when it cannot be read or drawn.

@@ -234,6 +234,10 @@ TEST_F(ArtBakeFixture, RejectsDuplicateNamesAndBrokenSvg) {
     Write("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\"");
     EXPECT_THROW(AtlasBaker(_root / "atlas", "broken", 1).Bake(_root / "out"), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(_root / "out" / "broken.png"));
+    std::filesystem::remove(_root / "atlas" / "broken.svg");
+    // A drawing bigger than the largest atlas is refused before it is rasterised.
+    Write("huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="10"/>)");
+    EXPECT_THROW(AtlasBaker(_root / "atlas", "huge", 1).Bake(_root / "out"), std::runtime_error);
 }
 
 } // namespace
