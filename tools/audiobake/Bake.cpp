@@ -71,6 +71,8 @@ bool BakeSong(const BakeContext& context, const SongPlan& plan, ManifestEntry& e
   entry.kind = "music";
   SetId(entry, plan.audioId);
   entry.world = plan.world;
+  entry.beatsPerMinute = plan.beatsPerMinute;
+  entry.beatsPerBar = plan.beatsPerBar;
   entry.loop = true;
 
   const Song song = Compose(plan, MUSIC_TAIL_SECONDS);
@@ -114,7 +116,7 @@ bool BakeSong(const BakeContext& context, const SongPlan& plan, ManifestEntry& e
 
 bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry& entry, std::string& error) {
   entry.name = "voices/" + line.language + "/" + line.audioId;
-  entry.file = entry.name + ".wav";
+  entry.file = entry.name + ".ogg";
   entry.kind = "voice";
   SetId(entry, line.audioId);
   entry.language = line.language;

@@ -12,7 +12,7 @@ namespace lw::audiobake {
 /// Loudness per kind (dBFS): effects loudest, voices just under them, music well below both.
 inline constexpr double EFFECT_CEILING_DB = -1.0;
 inline constexpr double VOICE_RMS_DB = -19.0;
-inline constexpr double VOICE_CEILING_DB = -1.0;
+inline constexpr double VOICE_CEILING_DB = -1.5;  // room for the encoder, which moves peaks a little
 inline constexpr double MUSIC_RMS_DB = -24.0;
 inline constexpr double MUSIC_CEILING_DB = -4.0;
 /// How long the music render runs on past the loop point, and how much of that end is faded.

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace lw::audiobake {
@@ -43,8 +44,16 @@ bool WriteClip(const std::string& path, const Clip& clip, std::string& error, do
     int on = SF_TRUE;
     sf_command(file, SFC_SET_CLIPPING, nullptr, on);
   }
+  // In blocks: the Vorbis encoder behind libsndfile crashes when handed a whole song in one call.
+  constexpr sf_count_t BLOCK = 4096;
   const sf_count_t frames = sf_count_t(clip.Frames());
-  const sf_count_t written = sf_writef_float(file, clip.samples.data(), frames);
+  sf_count_t written = 0;
+  while (written < frames) {
+    const sf_count_t count = std::min(BLOCK, frames - written);
+    const sf_count_t done = sf_writef_float(file, clip.samples.data() + written * clip.channels, count);
+    if (done != count) break;
+    written += done;
+  }
   sf_close(file);
   if (written != frames) {
     error = "short write to " + path;

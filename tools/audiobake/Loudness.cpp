@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace lw::audiobake {
 
@@ -72,32 +73,44 @@ void RemoveDc(Clip& clip) {
 }
 
 Clip Resample(const Clip& clip, int sampleRate) {
-  if (clip.sampleRate == sampleRate) return clip;
+  if (clip.sampleRate == sampleRate || clip.sampleRate <= 0 || sampleRate <= 0) return clip;
   Clip out;
   out.sampleRate = sampleRate;
   out.channels = clip.channels;
-  const double ratio = double(sampleRate) / clip.sampleRate;
-  const std::size_t inFrames = clip.Frames();
-  const std::size_t outFrames = std::size_t(std::llround(double(inFrames) * ratio));
-  out.samples.assign(outFrames * std::size_t(clip.channels), 0.0f);
+  const std::size_t ch = std::size_t(clip.channels);
+  // Output frame o sits at input position o * down / up; with the rates' ratio in lowest terms the
+  // fractional part takes only `up` values, so the filter taps are computed once per phase.
+  const long common = std::gcd(long(clip.sampleRate), long(sampleRate));
+  const long up = sampleRate / common;
+  const long down = clip.sampleRate / common;
+  const double ratio = double(up) / double(down);
   // Cut-off just under the lower of the two Nyquist frequencies, in input-sample units.
   const double cutoff = 0.95 * std::min(1.0, ratio);
   constexpr int HALF_TAPS = 24;
-  const double reach = HALF_TAPS / cutoff;
+  const long reach = long(std::ceil(HALF_TAPS / cutoff));
+  std::vector<std::vector<double>> taps(std::size_t(up), std::vector<double>(std::size_t(2 * reach + 1)));
+  for (long phase = 0; phase < up; ++phase) {
+    const double fraction = double(phase) / double(up);
+    for (long k = -reach; k <= reach; ++k) {
+      const double x = double(k) - fraction;
+      const double arg = x * cutoff;
+      const double sinc = std::fabs(arg) < 1e-9 ? 1.0 : std::sin(std::numbers::pi * arg) / (std::numbers::pi * arg);
+      const double window = std::fabs(x) >= double(reach) ? 0.0 : 0.5 + 0.5 * std::cos(std::numbers::pi * x / double(reach));
+      taps[std::size_t(phase)][std::size_t(k + reach)] = sinc * window * cutoff;
+    }
+  }
+  const long inFrames = long(clip.Frames());
+  const std::size_t outFrames = std::size_t((inFrames * up) / down);
+  out.samples.assign(outFrames * ch, 0.0f);
   for (std::size_t o = 0; o < outFrames; ++o) {
-    const double position = double(o) / ratio;
-    const long first = long(std::ceil(position - reach));
-    const long last = long(std::floor(position + reach));
-    for (int c = 0; c < clip.channels; ++c) {
+    const long base = long(o) * down / up;
+    const std::vector<double>& kernel = taps[std::size_t(long(o) * down % up)];
+    for (std::size_t c = 0; c < ch; ++c) {
       double acc = 0.0;
-      for (long i = std::max(0L, first); i <= std::min(long(inFrames) - 1, last); ++i) {
-        const double x = double(i) - position;
-        const double arg = x * cutoff;
-        const double sinc = std::fabs(arg) < 1e-9 ? 1.0 : std::sin(std::numbers::pi * arg) / (std::numbers::pi * arg);
-        const double w = 0.5 + 0.5 * std::cos(std::numbers::pi * x / reach);  // Hann window
-        acc += clip.samples[std::size_t(i) * std::size_t(clip.channels) + std::size_t(c)] * sinc * w * cutoff;
+      for (long k = std::max(-reach, -base); k <= reach && base + k < inFrames; ++k) {
+        acc += clip.samples[std::size_t(base + k) * ch + c] * kernel[std::size_t(k + reach)];
       }
-      out.samples[o * std::size_t(clip.channels) + std::size_t(c)] = float(acc);
+      out.samples[o * ch + c] = float(acc);
     }
   }
   return out;

@@ -29,6 +29,9 @@ std::string ManifestJson(const std::vector<ManifestEntry>& entries) {
              ", \"spokenLanguage\": " + JsonQuote(e.spokenLanguage);
     }
     if (e.world >= 0) out += ", \"world\": " + std::to_string(e.world);
+    if (e.beatsPerBar > 0) {
+      out += ", \"beatsPerMinute\": " + Number(e.beatsPerMinute, 2) + ", \"beatsPerBar\": " + std::to_string(e.beatsPerBar);
+    }
     out += ", \"variant\": " + std::to_string(e.variant) + ", \"variants\": " + std::to_string(e.variants);
     out += std::string(", \"loop\": ") + (e.loop ? "true" : "false");
     out += ", \"channels\": " + std::to_string(e.channels) + ", \"sampleRate\": " + std::to_string(e.sampleRate);

@@ -17,6 +17,8 @@ struct ManifestEntry final {
   std::string textId;          ///< voices: translation key
   std::string spokenLanguage;  ///< voices: language of the spoken text
   int world = -1;              ///< music: 1-4, 0 for menus
+  double beatsPerMinute = 0.0;  ///< music: tempo, so scenes can cut on a bar line
+  int beatsPerBar = 0;          ///< music
   int variant = 1;
   int variants = 1;
   bool loop = false;
