@@ -107,7 +107,7 @@ class MelodyWriter final {
       if (d < -2 + lift || d > 9 + lift) continue;
       double score = std::abs(d - _pitch) + _rng.Range(0.0, 1.5);
       if ((d - _pitch) * _direction < 0) score += 1.0;  // follow the phrase's arch
-      if (d == _pitch) score += 1.2;                    // a tune that sits still is dull
+      if (d == _pitch) score += 2.0;                    // a tune that sits still is dull
       if (closing && ((d % 7) + 7) % 7 != ((chord % 7) + 7) % 7) score += 0.8;  // close on the chord's root
       if (score < bestScore) {
         bestScore = score;
@@ -198,7 +198,7 @@ Song Compose(const SongPlan& plan, double tailSeconds) {
 
   const int beat = MidiFile::TICKS_PER_QUARTER;
   const int barTicks = beat * plan.beatsPerBar;
-  const int melodyTonic = RegisterTonic(plan.tonic, 67);
+  const int melodyTonic = RegisterTonic(plan.tonic, 60);
   const int harmonyTonic = RegisterTonic(plan.tonic, 55);
   const int bassTonic = RegisterTonic(plan.tonic, 36);
 
