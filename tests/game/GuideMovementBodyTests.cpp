@@ -8,6 +8,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/gameplay/AutoFlyToFinish.h"
 #include "game/gameplay/BackwardMovement.h"
 #include "game/gameplay/ForwardMovement.h"
 #include "game/gameplay/GuideMotionModel.h"
@@ -126,6 +127,56 @@ TEST_F(GuideMovementBodyTest, OnTheRealBodyHoldingTopsOutAtThreeAndSixAndReleasi
     EXPECT_EQ(bottom.y, -8);
     EXPECT_GE(bottom.x, 0); // released, it keeps drifting right
     EXPECT_NEAR(driver.seen.back().velocity.x, 3, 1e-4f);
+}
+
+// Flies the guide into the goal with the level end's movement kind, pressing at random (it must not matter).
+class FinishDriver final : public Component {
+    LW_COMPONENT(FinishDriver)
+public:
+    AutoFlyToFinish* flight = nullptr;
+    std::vector<Vec3> seen;
+    void FixedUpdate() override {
+        seen.push_back(GetTransform().Position());
+        flight->DoPhysicsStep(*GetComponent<Rigidbody2D>(), seen.size() % 3 == 0);
+    }
+};
+
+TEST_F(GuideMovementBodyTest, TheFlightIntoTheGoalCoastsOnThenLandsExactlyOnTheTargetAndStays) {
+    Rigidbody2D& rb = Guide({2, 1}, {0, 0});
+    rb.SetBodyType(RigidbodyType2D::Kinematic);
+    const Vec3 target{12, 4, 0};
+    const Vec2 entry{3, -2};
+    AutoFlyToFinish flight(target, {2, 1, 0}, entry, 3);
+    auto& driver = rb.GetObject().AddComponent<FinishDriver>();
+    driver.flight = &flight;
+
+    // The same flight on plain numbers, step by step.
+    AutoFlyToFinish model(target, {2, 1, 0}, entry, 3);
+    Frames(200, STEP);
+    ASSERT_EQ(driver.seen.size(), 200u);
+    for (size_t i = 1; i < driver.seen.size(); ++i) {
+        const Vec3 expected = model.Advance(static_cast<float>(STEP));
+        ASSERT_NEAR(driver.seen[i].x, expected.x, 1e-4f) << "step " << i;
+        ASSERT_NEAR(driver.seen[i].y, expected.y, 1e-4f) << "step " << i;
+    }
+    // Early on it still moves along its entry velocity (less the first blend towards the target).
+    const Vec3 first = driver.seen[1] - driver.seen[0];
+    EXPECT_GT(first.x, 0);
+    EXPECT_LT(first.y, 0);
+    // After 3 seconds (150 steps) it sits on the target and stays, whatever the pointer does.
+    for (size_t i = 151; i < driver.seen.size(); ++i) {
+        ASSERT_NEAR(driver.seen[i].x, target.x, 1e-5f) << "step " << i;
+        ASSERT_NEAR(driver.seen[i].y, target.y, 1e-5f) << "step " << i;
+    }
+}
+
+TEST(AutoFlyToFinishTest, HalfwayTheGuideIsMidwayBetweenItsCoastingPointAndTheTarget) {
+    AutoFlyToFinish flight({10, 0, 2}, {0, 0, 0}, {0, 0}, 3);
+    const Vec3 mid = flight.Advance(1.5f);
+    EXPECT_FLOAT_EQ(mid.x, 5);
+    EXPECT_FLOAT_EQ(mid.z, 1);
+    AutoFlyToFinish instant({10, 0, 0}, {0, 0, 0}, {4, 4}, 0);
+    EXPECT_EQ(instant.Advance(0.02f), (Vec3{10, 0, 0}));
 }
 
 } // namespace
