@@ -35,25 +35,28 @@ void WispStearingBehaviour::Flock() {
     Rigidbody2D* body = _body.Get();
     if (!body) return;
     // The handlers may replace or edit the list (a collected wisp gets new steering); step over a copy so the
-    // modifiers stay alive and in order while they are asked.
-    const ModifierList step = modifiers;
+    // modifiers stay alive and in order while they are asked. The copy's storage is kept between steps so a
+    // steady swarm allocates nothing (a nested call simply works on a fresh one).
+    ModifierList step;
+    step.swap(_stepScratch);
+    step.assign(modifiers.begin(), modifiers.end());
 
     Vec2 sum;
     for (auto& m : step) sum += m->Execute().XY();
     body->SetVelocity(body->Velocity() + sum);
 
-    std::vector<IPhysicModifier*> cleared;
+    bool anyCleared = false;
     for (auto& m : step) {
         if (m->NotifyFlag()) onModifierNotify.Raise(*m);
         if (m->ClearFlag()) {
             onModifierCleared.Raise(*m);
-            cleared.push_back(m.get());
+            anyCleared = true;
         }
     }
-    if (cleared.empty()) return;
-    std::erase_if(modifiers, [&](const std::shared_ptr<IPhysicModifier>& m) {
-        return std::find(cleared.begin(), cleared.end(), m.get()) != cleared.end();
-    });
+    if (anyCleared) std::erase_if(modifiers, [](const std::shared_ptr<IPhysicModifier>& m) { return m->ClearFlag(); });
+
+    step.clear();
+    step.swap(_stepScratch);
 }
 
 void WispStearingBehaviour::RemoveModifier(const std::type_info& type) {

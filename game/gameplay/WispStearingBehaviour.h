@@ -55,6 +55,7 @@ protected:
 private:
     Ref<Object> _guide;
     Ref<Rigidbody2D> _body;
+    ModifierList _stepScratch;
 };
 
 } // namespace lw
