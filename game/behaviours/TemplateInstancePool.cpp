@@ -40,7 +40,8 @@ Object* TemplateInstancePool::Get() {
 }
 
 void TemplateInstancePool::Return(Object& instance) {
-    const bool idle = std::any_of(_pool.begin(), _pool.end(), [&](const WeakPtr<Object>& w) { return w.Get() == &instance; });
+    const bool idle =
+        std::any_of(_pool.begin(), _pool.end(), [&](const WeakPtr<Object>& w) { return w.Get() == &instance; });
     if (idle) {
         Log::Warning("[TemplateInstancePool::Return] {0} is already in the pool", instance.Name());
         return;

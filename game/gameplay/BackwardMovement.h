@@ -12,7 +12,7 @@ public:
 
     static GuideMovementRule MakeRule() {
         using C = GuideMovementConst;
-        return {{-3, 2.5f}, std::nullopt, -C::MAX_X_VELOCITY, -C::MIN_X_VELOCITY, C::MAX_Y_VELOCITY_DOWN,
+        return {{-3, 2.5f},           std::nullopt, -C::MAX_X_VELOCITY, -C::MIN_X_VELOCITY, C::MAX_Y_VELOCITY_DOWN,
                 C::MAX_Y_VELOCITY_UP, {1, 1}};
     }
 };

@@ -42,7 +42,8 @@ public:
     GuideMotionState Step(GuideMotionState state, bool pressed, float dt) const;
     /// Steps once per entry of presses; returns the state after the last.
     template <class Presses> GuideMotionState Run(GuideMotionState state, const Presses& presses, float dt) const {
-        for (bool pressed : presses) state = Step(state, pressed, dt);
+        for (bool pressed : presses)
+            state = Step(state, pressed, dt);
         return state;
     }
 

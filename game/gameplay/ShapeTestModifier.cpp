@@ -11,7 +11,9 @@ ShapeTestModifier::ShapeTestModifier(WispStearingBehaviour& steering, const std:
                                      std::shared_ptr<LifeToken> listLife)
     : _steering(steering.WeakAs<WispStearingBehaviour>()), _swarmWisps(&swarmWisps), _listLife(std::move(listLife)) {}
 
-int ShapeTestModifier::RingStep(int count) { return count > 0 ? 360 / count : 0; }
+int ShapeTestModifier::RingStep(int count) {
+    return count > 0 ? 360 / count : 0;
+}
 
 Vec2 ShapeTestModifier::Pull(float t, int index, int count, Vec2 velocity) {
     const float theta = static_cast<float>(RingStep(count) * index) * PI / 180 - t;

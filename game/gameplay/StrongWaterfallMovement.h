@@ -13,7 +13,7 @@ public:
 
     static GuideMovementRule MakeRule() {
         using C = GuideMovementConst;
-        return {{3, 2.5f}, Vec2{0, -5}, 0, C::MAX_X_VELOCITY, C::MAX_Y_VELOCITY_DOWN, C::MAX_Y_VELOCITY_UP,
+        return {{3, 2.5f},    Vec2{0, -5}, 0, C::MAX_X_VELOCITY, C::MAX_Y_VELOCITY_DOWN, C::MAX_Y_VELOCITY_UP,
                 {0.9f, 0.95f}};
     }
 };

@@ -27,9 +27,13 @@ void WispStearingBehaviour::FixedUpdate() {
     if (!modifiers.empty()) Flock();
 }
 
-Rigidbody2D* WispStearingBehaviour::Body() const { return _body.Get(); }
+Rigidbody2D* WispStearingBehaviour::Body() const {
+    return _body.Get();
+}
 
-Vec2 WispStearingBehaviour::Velocity() const { return _body ? _body->Velocity() : Vec2{}; }
+Vec2 WispStearingBehaviour::Velocity() const {
+    return _body ? _body->Velocity() : Vec2{};
+}
 
 void WispStearingBehaviour::Flock() {
     Rigidbody2D* body = _body.Get();
@@ -42,7 +46,8 @@ void WispStearingBehaviour::Flock() {
     step.assign(modifiers.begin(), modifiers.end());
 
     Vec2 sum;
-    for (auto& m : step) sum += m->Execute().XY();
+    for (auto& m : step)
+        sum += m->Execute().XY();
     body->SetVelocity(body->Velocity() + sum);
 
     bool anyCleared = false;

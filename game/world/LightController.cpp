@@ -38,7 +38,9 @@ void LightController::Update() {
     currentLightValue = _lightValue;
 }
 
-void LightController::StartLightUpdate() { _drainStarted = true; }
+void LightController::StartLightUpdate() {
+    _drainStarted = true;
+}
 
 void LightController::SetLightDuration(float duration) {
     if (!(duration > 0)) {
@@ -48,7 +50,9 @@ void LightController::SetLightDuration(float duration) {
     lightDeduction = 1.0f / duration;
 }
 
-void LightController::AddLightValue(float value) { AddLightValue(value, 1.0f); }
+void LightController::AddLightValue(float value) {
+    AddLightValue(value, 1.0f);
+}
 
 void LightController::AddLightValue(float value, float maxCharge) {
     if (IgnoredAmount(value, "AddLightValue")) return;

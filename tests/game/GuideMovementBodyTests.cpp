@@ -59,9 +59,12 @@ protected:
 std::vector<bool> Pattern() {
     // Hold, release, then flutter: every branch of every kind (clamps top and bottom, pushes on and off).
     std::vector<bool> p;
-    for (int i = 0; i < 90; ++i) p.push_back(true);
-    for (int i = 0; i < 120; ++i) p.push_back(false);
-    for (int i = 0; i < 90; ++i) p.push_back(i % 7 < 3);
+    for (int i = 0; i < 90; ++i)
+        p.push_back(true);
+    for (int i = 0; i < 120; ++i)
+        p.push_back(false);
+    for (int i = 0; i < 90; ++i)
+        p.push_back(i % 7 < 3);
     return p;
 }
 
@@ -113,8 +116,10 @@ TEST_F(GuideMovementBodyTest, OnTheRealBodyHoldingTopsOutAtThreeAndSixAndReleasi
     rb.SetDrag(0);
     auto& driver = rb.GetObject().AddComponent<MovementDriver>();
     driver.movement = &forward;
-    for (int i = 0; i < 250; ++i) driver.presses.push_back(true);
-    for (int i = 0; i < 250; ++i) driver.presses.push_back(false);
+    for (int i = 0; i < 250; ++i)
+        driver.presses.push_back(true);
+    for (int i = 0; i < 250; ++i)
+        driver.presses.push_back(false);
     Frames(501, STEP);
     // The velocity the movement sets each step, read back from the body before the next one.
     Vec2 top{}, bottom{};

@@ -56,8 +56,8 @@ TEST(GuideMovementTest, EachKindPushesClampsAndDampsAsItsTableSays) {
         {"StrongWaterfall", {4, 8}, true, Vec2{3, 2.5f}, {2.7f, 5.7f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.kind << " v=(" << c.velocity.x << "," << c.velocity.y << ") held="
-                                          << c.held);
+        SCOPED_TRACE(::testing::Message()
+                     << c.kind << " v=(" << c.velocity.x << "," << c.velocity.y << ") held=" << c.held);
         const GuideVelocityStep step = Make(c.kind)->Apply(c.velocity, c.held);
         ASSERT_EQ(step.force.has_value(), c.force.has_value());
         if (c.force) {
@@ -185,7 +185,8 @@ TEST(GuideMovementTest, DampingAndGravityScaleEnterAsThePhysicsIntegrationApplie
     // Run is Step repeated.
     const std::vector<bool> presses = {true, true, false, true, false, false};
     GuideMotionState stepped{{0, 0}, {0, 0}};
-    for (bool p : presses) stepped = model.Step(stepped, p, DT);
+    for (bool p : presses)
+        stepped = model.Step(stepped, p, DT);
     const GuideMotionState run = model.Run(GuideMotionState{{0, 0}, {0, 0}}, presses, DT);
     EXPECT_EQ(run.position, stepped.position);
     EXPECT_EQ(run.velocity, stepped.velocity);

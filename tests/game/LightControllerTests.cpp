@@ -110,9 +110,9 @@ TEST_F(LightControllerTest, RefillsClampToTheLimitAndRaiseTheNewValueBeforeStori
         float start, add, limit, stored;
     };
     const Case cases[] = {
-        {0.8f, 0.5f, 1.0f, 1.0f}, // a plain wisp tops up to a full reserve
-        {0.8f, 0.5f, 1.5f, 1.3f}, // a supercharged one may go past it
-        {1.3f, 0.5f, 1.5f, 1.5f},
+        {0.8f, 0.5f, 1.0f, 1.0f},  // a plain wisp tops up to a full reserve
+        {0.8f, 0.5f, 1.5f, 1.3f},  // a supercharged one may go past it
+        {1.3f, 0.5f, 1.5f, 1.5f},  // but only up to its own limit
         {0.3f, -0.5f, 1.0f, 0.0f}, // never below empty
         {0.0f, 1.0f, 1.0f, 1.0f},  // the level's starting charge
     };
@@ -124,8 +124,10 @@ TEST_F(LightControllerTest, RefillsClampToTheLimitAndRaiseTheNewValueBeforeStori
             raised = v;
             seenStored = light->lightValue();
         });
-        if (c.limit == 1.0f) light->AddLightValue(c.add);
-        else light->AddLightValue(c.add, c.limit);
+        if (c.limit == 1.0f)
+            light->AddLightValue(c.add);
+        else
+            light->AddLightValue(c.add, c.limit);
         light->onLightRecharge.Unsubscribe(h);
         EXPECT_FLOAT_EQ(light->lightValue(), c.stored);
         EXPECT_FLOAT_EQ(raised, c.stored);

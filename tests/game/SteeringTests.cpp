@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/gameplay/EllipseMovementModifier.h"
 #include "game/gameplay/FollowGuideModifier.h"
+#include "game/gameplay/ForwardMovement.h"
 #include "game/gameplay/ShapeTestModifier.h"
 #include "game/gameplay/WaitForGuide.h"
 #include "game/gameplay/WispStearingBehaviour.h"
@@ -65,7 +66,9 @@ protected:
         steering->SetModifiers({wait});
         return wait;
     }
-    size_t Count(const char* what) const { return static_cast<size_t>(std::count(journal.begin(), journal.end(), what)); }
+    size_t Count(const char* what) const {
+        return static_cast<size_t>(std::count(journal.begin(), journal.end(), what));
+    }
 
     Object* guide = nullptr;
     Rigidbody2D* body = nullptr;
@@ -315,6 +318,69 @@ TEST_F(SteeringTest, TheRingFindsTheWispInTheSwarmListEveryStep) {
     r = ring.Execute();
     EXPECT_NEAR(r.x, ShapeTestModifier::Pull(t, -1, 0, {}).x, 1e-6f);
     EXPECT_NEAR(r.y, ShapeTestModifier::Pull(t, -1, 0, {}).y, 1e-6f);
+}
+
+// Flies a guide forwards with a recorded pattern, as the guide component will.
+class PatternFlyer final : public Component {
+    LW_COMPONENT(PatternFlyer)
+public:
+    ForwardMovement movement;
+    int step = 0;
+    void FixedUpdate() override { movement.DoPhysicsStep(*GetComponent<Rigidbody2D>(), (step++ / 25) % 3 != 2); }
+};
+
+class SwarmFlightTest : public EngineFixture {
+protected:
+    // Positions of the guide and five following wisps after every frame of a 6-second flight from seed 5.
+    std::vector<std::vector<Vec2>> Fly() {
+        NewScene();
+        Random::SetSeed(5);
+        Object& g = engine->CreateObject("Guide");
+        auto& grb = g.AddComponent<Rigidbody2D>();
+        grb.SetMass(0.25f);
+        grb.SetGravityScale(0.5f);
+        g.AddComponent<PatternFlyer>();
+        std::vector<Object*> wisps;
+        for (int i = 0; i < 5; ++i) {
+            Object& w = engine->CreateObject("Wisp");
+            w.GetTransform().SetPosition({-1.0f - static_cast<float>(i), 1, 0});
+            w.AddComponent<Rigidbody2D>().SetGravityScale(0);
+            auto& steering = w.AddComponent<WispStearingBehaviour>();
+            steering.SetModifiers(
+                {std::make_shared<FollowGuideModifier>(g, steering), std::make_shared<EllipseMovementModifier>(w)});
+            wisps.push_back(&w);
+        }
+        std::vector<std::vector<Vec2>> frames;
+        for (int f = 0; f < 300; ++f) {
+            Frames(1, STEP);
+            std::vector<Vec2> at{g.GetTransform().Position().XY()};
+            for (Object* w : wisps)
+                at.push_back(w->GetTransform().Position().XY());
+            frames.push_back(at);
+        }
+        return frames;
+    }
+};
+
+TEST_F(SwarmFlightTest, TheSwarmStaysAroundTheFlyingGuideAndTheSameSeedRepeatsTheFlightExactly) {
+    const auto first = Fly();
+    const Vec2 travelled = first.back()[0] - first.front()[0];
+    EXPECT_GT(travelled.x, 10); // the guide really flew
+    // After two seconds of catching up (they start up to 5 units behind) every wisp keeps close to the guide,
+    // wobbling on its ellipse and lagging a little when the guide turns between climbing and falling.
+    float farthest = 0;
+    for (size_t f = 100; f < first.size(); ++f)
+        for (size_t w = 1; w < first[f].size(); ++w)
+            farthest = std::max(farthest, Vec2::Distance(first[f][w], first[f][0]));
+    EXPECT_LT(farthest, 1.25f);
+    EXPECT_GT(farthest, 0.05f);
+
+    TearDown();
+    SetUp();
+    const auto second = Fly();
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t f = 0; f < first.size(); ++f)
+        ASSERT_EQ(second[f], first[f]) << "frame " << f;
 }
 
 } // namespace
