@@ -43,7 +43,14 @@ void Texture2D::UpdateRegion(int x, int y, const Image& image, bool premultiplie
 }
 
 void Texture2D::Upload(const uint8_t* rgba, int x, int y, int width, int height, bool premultiplied, bool whole) {
-    if (!gl::Available()) return;
+    if (!gl::Available()) {
+        // Without a context the texture still knows its size (layout and tests work headless without GL).
+        if (whole) {
+            _width = width;
+            _height = height;
+        }
+        return;
+    }
     // GL's row 0 is the bottom row; flip (and premultiply) into a scratch copy that stays allocated.
     size_t row = static_cast<size_t>(width) * 4;
     _scratch.resize(row * height);
