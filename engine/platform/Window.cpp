@@ -107,9 +107,9 @@ bool Window::HandleEvent(const SDL_Event& event) {
     return w != _width || h != _height;
 }
 
-Image Window::ReadPixels() const {
+Bitmap Window::ReadPixels() const {
     if (!_window || !gl::Available()) return {};
-    Image img(_width, _height);
+    Bitmap img(_width, _height);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels().data());
@@ -118,7 +118,7 @@ Image Window::ReadPixels() const {
 }
 
 bool Window::SaveScreenshot(const std::string& path) const {
-    Image img = ReadPixels();
+    Bitmap img = ReadPixels();
     if (img.Empty()) {
         Log::Error("[Window::SaveScreenshot] No frame to write to {0}", path);
         return false;

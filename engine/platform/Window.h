@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace lw {
 
@@ -44,7 +44,7 @@ public:
     /// Follows resizes of this window; returns true when the event changed the size.
     bool HandleEvent(const SDL_Event& event);
     /// The default framebuffer's pixels, top row first.
-    Image ReadPixels() const;
+    Bitmap ReadPixels() const;
     bool SaveScreenshot(const std::string& path) const;
 
     /// The open window, if any (the renderer draws into it).

@@ -12,7 +12,7 @@ struct hb_font_t;
 
 namespace lw {
 
-class Image;
+class Bitmap;
 
 struct GlyphBitmap {
     int width = 0, height = 0;

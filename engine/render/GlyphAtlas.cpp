@@ -2,7 +2,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/GL.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Texture2D.h"
 
 namespace lw {
@@ -43,7 +43,7 @@ const AtlasGlyph& GlyphAtlas::Get(Font& font, uint32_t glyphIndex, int size) {
             _y = PAD;
             _shelf = 0;
         }
-        Image img(bm.width, bm.height);
+        Bitmap img(bm.width, bm.height);
         for (int y = 0; y < bm.height; ++y)
             for (int x = 0; x < bm.width; ++x) {
                 uint8_t c = bm.coverage[static_cast<size_t>(y) * bm.width + x];

@@ -5,7 +5,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GL.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace lw {
 
@@ -100,8 +100,8 @@ uint32_t RenderTexture::Framebuffer() {
     return _framebuffer;
 }
 
-Image RenderTexture::ReadPixels() {
-    Image img(_width, _height);
+Bitmap RenderTexture::ReadPixels() {
+    Bitmap img(_width, _height);
     if (!gl::Available()) return img;
     gl::BindFramebuffer(GL_FRAMEBUFFER, Framebuffer());
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -36,7 +36,7 @@ public:
     /// The framebuffer, (re)made on demand in the current context.
     uint32_t Framebuffer();
     /// Reads the colour pixels, top row first (tests, screenshots of offscreen renders).
-    class Image ReadPixels();
+    class Bitmap ReadPixels();
 
     /// A pooled texture; give it back with ReleaseTemporary.
     static std::shared_ptr<RenderTexture> GetTemporary(const RenderTextureDesc& desc);

@@ -25,14 +25,14 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& name) {
         }
         std::string imageName = desc.value("image", name + ".png");
         auto imagePath = std::filesystem::path(jsonPath).parent_path() / imageName;
-        Image image = Image::LoadPng(imagePath.string());
+        Bitmap image = Bitmap::LoadPng(imagePath.string());
         if (image.Empty()) return nullptr;
         return FromJson(name, desc, image);
     });
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const std::string& name, const nlohmann::json& desc,
-                                                   const Image& image) {
+                                                   const Bitmap& image) {
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->_name = name;
     bool premultiplied = desc.value("premultiplied", false);

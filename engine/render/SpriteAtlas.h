@@ -11,7 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Sprite.h"
 
 namespace lw {
@@ -22,7 +22,7 @@ public:
     static std::shared_ptr<SpriteAtlas> Load(const std::string& name);
     /// An atlas from a description and its image (tests, generated atlases).
     static std::shared_ptr<SpriteAtlas> FromJson(const std::string& name, const nlohmann::json& description,
-                                                 const Image& image);
+                                                 const Bitmap& image);
 
     const std::string& Name() const { return _name; }
     std::shared_ptr<Sprite> Find(const std::string& sprite) const;

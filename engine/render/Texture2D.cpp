@@ -7,25 +7,25 @@
 
 namespace lw {
 
-std::shared_ptr<Texture2D> Texture2D::Create(const Image& image, bool premultiplied) {
+std::shared_ptr<Texture2D> Texture2D::Create(const Bitmap& image, bool premultiplied) {
     auto t = std::make_shared<Texture2D>();
     t->Update(image, premultiplied);
     return t;
 }
 
 std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) {
-    return Create(Image(width, height, Color::Clear()), true);
+    return Create(Bitmap(width, height, Color::Clear()), true);
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path, bool premultiplied) {
-    Image img = Image::LoadPng(path);
+    Bitmap img = Bitmap::LoadPng(path);
     if (img.Empty()) return nullptr;
     auto t = Create(img, premultiplied);
     t->SetName(path);
     return t;
 }
 
-void Texture2D::Update(const Image& image, bool premultiplied) {
+void Texture2D::Update(const Bitmap& image, bool premultiplied) {
     Update(image.Pixels().data(), image.Width(), image.Height(), premultiplied);
 }
 
@@ -34,7 +34,7 @@ void Texture2D::Update(const uint8_t* rgba, int width, int height, bool premulti
     Upload(rgba, 0, 0, width, height, premultiplied, true);
 }
 
-void Texture2D::UpdateRegion(int x, int y, const Image& image, bool premultiplied) {
+void Texture2D::UpdateRegion(int x, int y, const Bitmap& image, bool premultiplied) {
     if (image.Empty() || x < 0 || y < 0 || x + image.Width() > _width || y + image.Height() > _height) {
         Log::Error("[Texture2D::UpdateRegion] Region outside the texture");
         return;
@@ -87,7 +87,7 @@ void Texture2D::Upload(const uint8_t* rgba, int x, int y, int width, int height,
 namespace {
 std::shared_ptr<Texture2D> Solid(std::shared_ptr<Texture2D>& slot, uint64_t& gen, Color c, const char* name) {
     if (!slot || gen != gl::Generation()) {
-        slot = Texture2D::Create(Image(1, 1, c));
+        slot = Texture2D::Create(Bitmap(1, 1, c));
         slot->SetName(name);
         gen = gl::Generation();
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Texture.h"
 
 namespace lw {
@@ -14,7 +14,7 @@ namespace lw {
 class Texture2D final : public Texture {
 public:
     /// A texture of the image (straight alpha unless premultiplied says otherwise).
-    static std::shared_ptr<Texture2D> Create(const Image& image, bool premultiplied = false);
+    static std::shared_ptr<Texture2D> Create(const Bitmap& image, bool premultiplied = false);
     /// An empty (transparent) texture of the given size, to be filled with Update.
     static std::shared_ptr<Texture2D> Create(int width, int height);
     /// A PNG file; null (and a logged error) when it cannot be read.
@@ -22,9 +22,9 @@ public:
 
     /// Replaces all pixels: width x height x 4 bytes, top row first. A different size reallocates.
     void Update(const uint8_t* rgba, int width, int height, bool premultiplied = false);
-    void Update(const Image& image, bool premultiplied = false);
+    void Update(const Bitmap& image, bool premultiplied = false);
     /// Replaces a region (x, y from the top-left) without touching the rest.
-    void UpdateRegion(int x, int y, const Image& image, bool premultiplied = false);
+    void UpdateRegion(int x, int y, const Bitmap& image, bool premultiplied = false);
 
     /// One-pixel textures used as defaults for unset shader textures.
     static std::shared_ptr<Texture2D> White();

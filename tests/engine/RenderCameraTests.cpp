@@ -32,7 +32,7 @@ TEST_F(RenderCameraTests, CullingMaskDrawsOnlyItsLayers) {
     for (const Case& c : cases) {
         cam.cullingMask = c.mask;
         Frames(1);
-        Image img = Screen();
+        Bitmap img = Screen();
         EXPECT_TRUE(PixelNear(img, int(l.x), HEIGHT - 1 - int(l.y), c.left)) << "mask " << c.mask;
         EXPECT_TRUE(PixelNear(img, int(r.x), HEIGHT - 1 - int(r.y), c.right)) << "mask " << c.mask;
     }
@@ -47,7 +47,7 @@ TEST_F(RenderCameraTests, HigherDepthDrawsLaterAndDepthOnlyClearKeepsTheImage) {
     second.cullingMask = 1u << 2;
     second.clearFlags = CameraClearFlags::Depth;
     Frames(1);
-    Image img = Screen();
+    Bitmap img = Screen();
     Vec3 green = second.WorldToScreenPoint({0.5f, 0, 0});
     EXPECT_TRUE(PixelNear(img, int(green.x), HEIGHT - 1 - int(green.y), GREEN));
     EXPECT_TRUE(PixelNear(img, CX - 8, CY, RED)) << "the first camera's image survives a depth-only clear";
@@ -76,7 +76,7 @@ TEST_F(RenderCameraTests, ViewportRectLimitsClearAndDrawing) {
     half.backgroundColor = GREEN;
     half.cullingMask = 0;
     Frames(1);
-    Image img = Screen();
+    Bitmap img = Screen();
     EXPECT_TRUE(PixelNear(img, 10, CY, RED));
     EXPECT_TRUE(PixelNear(img, WIDTH - 10, CY, GREEN));
     EXPECT_EQ(half.PixelWidth(), WIDTH / 2);
@@ -101,10 +101,10 @@ TEST_F(RenderCameraTests, TargetTextureAndBlitWithMultiply2x) {
     });
     Frames(1);
     Camera::OnPostRenderEvent().Unsubscribe(sub);
-    Image img = Screen();
+    Bitmap img = Screen();
     EXPECT_TRUE(PixelNear(img, 4, 4, {0.4f, 0.2f, 0.1f, 1})) << "0.5 leaves the scene unchanged";
     EXPECT_TRUE(PixelNear(img, CX, CY, {0.8f, 0.4f, 0.2f, 1})) << "1 doubles it";
-    Image offscreen = lightMap->ReadPixels();
+    Bitmap offscreen = lightMap->ReadPixels();
     EXPECT_TRUE(PixelNear(offscreen, CX, CY, WHITE));
     EXPECT_TRUE(PixelNear(offscreen, 2, 2, {0.5f, 0.5f, 0.5f, 1}));
 }
@@ -164,7 +164,7 @@ void main() { vec4 c = texture(_MainTex, v_uv); fragColor = vec4(c.g, c.r, c.b, 
     auto* swap = &cam.GetObject().AddComponent<InvertEffect>();
     swap->material = std::make_shared<Material>(Shader::Create("Test/Swap", SWAP));
     Frames(1);
-    Image img = Screen();
+    Bitmap img = Screen();
     // red (1,0,0) -> inverted (0,1,1) -> swapped (1,0,1); black background -> white -> white.
     EXPECT_TRUE(PixelNear(img, CX, CY, {1, 0, 1, 1}));
     EXPECT_TRUE(PixelNear(img, 2, 2, WHITE));
@@ -246,7 +246,7 @@ void main() { fragColor = vec4(0.0, 0.0, _Strength, 1.0); }
         return std::pair{int(s.x), HEIGHT - 1 - int(s.y)};
     };
     Frames(1);
-    Image img = Screen();
+    Bitmap img = Screen();
     EXPECT_TRUE(PixelNear(img, px(-3).first, px(-3).second, RED));
     EXPECT_TRUE(PixelNear(img, px(0).first, px(0).second, GREEN));
     EXPECT_TRUE(PixelNear(img, px(3).first, px(3).second, GREEN));
@@ -292,12 +292,12 @@ void main() {
 
     // Defaults: no global texture means white; no global float means 0; the keyword is off.
     Frames(1);
-    Image img = Screen();
+    Bitmap img = Screen();
     EXPECT_TRUE(PixelNear(img, int(l.x), ly, {0, 0.25f, 0, 1}));
 
     Shader::SetGlobalFloat("_globalRed", 1.0f);
     Shader::EnableKeyword("MULTI_SHADOW");
-    Shader::SetGlobalTexture("_GlobalTex", Texture2D::Create(Image(1, 1, {0, 0.5f, 0, 1})));
+    Shader::SetGlobalTexture("_GlobalTex", Texture2D::Create(Bitmap(1, 1, {0, 0.5f, 0, 1})));
     MaterialPropertyBlock block;
     right.GetPropertyBlock(block);
     block.SetFloat("_Strength", 1.0f);

@@ -70,7 +70,7 @@ TEST_F(RenderSceneTests, ThousandSpritesOfOneAtlasDrawInOneCall) {
     EXPECT_EQ(stats.triangles, 2000);
     // Every other sprite from a second texture in front: sorting groups them, so two calls instead of a
     // call per texture change.
-    auto other = Sprite::FromTexture(Texture2D::Create(Image(4, 4, {1, 1, 0, 1})), 8);
+    auto other = Sprite::FromTexture(Texture2D::Create(Bitmap(4, 4, {1, 1, 0, 1})), 8);
     for (size_t i = 1; i < sprites.size(); i += 2) {
         sprites[i]->SetSprite(other);
         sprites[i]->SetSortingLayerName("Foreground");
@@ -92,7 +92,7 @@ TEST_F(RenderSceneTests, MeshRewrittenEveryFrameDrawsItsCurrentVertices) {
     Camera& cam = MakeCamera("Cam");
     Frames(1);
     Vec3 left = cam.WorldToScreenPoint({-1.9f, 0, 0}), right = cam.WorldToScreenPoint({1.9f, 0, 0});
-    Image img = Screen();
+    Bitmap img = Screen();
     EXPECT_TRUE(PixelNear(img, int(left.x), HEIGHT / 2, {1, 0, 0, 1}, 20));
     EXPECT_TRUE(PixelNear(img, int(right.x), HEIGHT / 2, {0, 0, 1, 1}, 20));
     // Move the whole quad up by 3 units in place; the old spot is empty, the new one drawn.
@@ -129,7 +129,7 @@ TEST_F(RenderSceneTests, SpritePivotFlipAndTint) {
         return std::pair{int(s.x), HEIGHT - 1 - int(s.y)};
     };
     Frames(1);
-    Image img = Screen();
+    Bitmap img = Screen();
     EXPECT_TRUE(PixelNear(img, at(-0.5f).first, at(-0.5f).second, {0, 0, 0, 1})) << "nothing left of the pivot";
     EXPECT_TRUE(PixelNear(img, at(1).first, at(1).second, {1, 0, 0, 1}));
     EXPECT_TRUE(PixelNear(img, at(3).first, at(3).second, {0, 1, 0, 1}));
@@ -142,7 +142,7 @@ TEST_F(RenderSceneTests, SpritePivotFlipAndTint) {
 }
 
 TEST_F(RenderSceneTests, AtlasLoadingSkipsBadEntriesAndReportsUnknownSprites) {
-    Image img(8, 8, {1, 1, 1, 1});
+    Bitmap img(8, 8, {1, 1, 1, 1});
     img.SavePng(tempDir + "/art/bad.png");
     std::ofstream(tempDir + "/art/bad.json") << R"({"image": "bad.png", "pixelsPerUnit": 8, "sprites": [
         {"name": "ok", "rect": [0, 0, 4, 4], "pivot": [0, 1]},

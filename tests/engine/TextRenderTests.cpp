@@ -69,7 +69,7 @@ TEST_F(TextRenderTests, EveryLanguageSheetMatchesItsGolden) {
     }
     EXPECT_EQ(missing, 0);
     Frames(1);
-    Image sheet = target->ReadPixels();
+    Bitmap sheet = target->ReadPixels();
     sheet.SavePng("text_languages.png");
     GoldenResult r = CompareWithGolden(sheet, "text_languages", 24, 0.02);
     EXPECT_TRUE(r.matches) << r.message;
@@ -86,7 +86,7 @@ TEST_F(TextRenderTests, WorldTextIsAnchoredOnItsObject) {
     t.fontSize = 32;
     t.color = {0, 1, 0, 1};
     Frames(1);
-    Image img = Screen();
+    Bitmap img = Screen();
     // Find the green pixels' horizontal centre: it sits on the object's screen position.
     double sum = 0;
     int n = 0;

@@ -7,7 +7,7 @@ namespace lw::test {
 
 std::string GoldenPath(const std::string& name) { return std::string(LW_TEST_DATA) + "/../golden/" + name + ".png"; }
 
-GoldenResult CompareImages(const Image& actual, const Image& expected, int tolerance, double maxShare) {
+GoldenResult CompareImages(const Bitmap& actual, const Bitmap& expected, int tolerance, double maxShare) {
     GoldenResult r;
     if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
         r.message = "size " + std::to_string(actual.Width()) + "x" + std::to_string(actual.Height()) + " vs " +
@@ -33,7 +33,7 @@ GoldenResult CompareImages(const Image& actual, const Image& expected, int toler
     return r;
 }
 
-GoldenResult CompareWithGolden(const Image& actual, const std::string& name, int tolerance, double maxShare) {
+GoldenResult CompareWithGolden(const Bitmap& actual, const std::string& name, int tolerance, double maxShare) {
     std::string path = GoldenPath(name);
     const char* update = std::getenv("LW_UPDATE_GOLDEN");
     if (!std::filesystem::exists(path) || (update && std::string(update) == "1")) {
@@ -42,12 +42,12 @@ GoldenResult CompareWithGolden(const Image& actual, const std::string& name, int
         r.message = "wrote new golden " + path + "; look at it, then run again";
         return r;
     }
-    Image expected = Image::LoadPng(path);
+    Bitmap expected = Bitmap::LoadPng(path);
     GoldenResult r = CompareImages(actual, expected, tolerance, maxShare);
     if (!r.matches) {
         actual.SavePng(name + ".actual.png");
         if (actual.Width() == expected.Width() && actual.Height() == expected.Height()) {
-            Image diff(actual.Width(), actual.Height(), Color::Black());
+            Bitmap diff(actual.Width(), actual.Height(), Color::Black());
             for (int y = 0; y < actual.Height(); ++y)
                 for (int x = 0; x < actual.Width(); ++x) {
                     int d = 0;

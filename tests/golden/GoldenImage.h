@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace lw::test {
 
@@ -18,9 +18,9 @@ struct GoldenResult {
 };
 
 /// Compares two images of the same size.
-GoldenResult CompareImages(const Image& actual, const Image& expected, int tolerance, double maxShare);
+GoldenResult CompareImages(const Bitmap& actual, const Bitmap& expected, int tolerance, double maxShare);
 /// Compares with tests/golden/<name>.png.
-GoldenResult CompareWithGolden(const Image& actual, const std::string& name, int tolerance = 8,
+GoldenResult CompareWithGolden(const Bitmap& actual, const std::string& name, int tolerance = 8,
                                double maxShare = 0.01);
 /// Path of a golden file by name.
 std::string GoldenPath(const std::string& name);

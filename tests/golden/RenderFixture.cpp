@@ -72,7 +72,7 @@ std::shared_ptr<Sprite> RenderFixture::AtlasSprite(const std::string& cell) {
     std::string json = tempDir + "/art/test.json";
     if (!std::filesystem::exists(json)) {
         // Four 16x16 cells side by side: red, green, blue, white.
-        Image img(64, 16);
+        Bitmap img(64, 16);
         const Color cells[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
         for (int i = 0; i < 4; ++i)
             for (int y = 0; y < 16; ++y)
@@ -89,7 +89,7 @@ std::shared_ptr<Sprite> RenderFixture::AtlasSprite(const std::string& cell) {
     return Sprite::Find("test/" + cell);
 }
 
-::testing::AssertionResult PixelNear(const Image& img, int x, int y, Color e, int tol) {
+::testing::AssertionResult PixelNear(const Bitmap& img, int x, int y, Color e, int tol) {
     if (x < 0 || y < 0 || x >= img.Width() || y >= img.Height())
         return ::testing::AssertionFailure() << "pixel " << x << "," << y << " outside the image";
     const uint8_t* p = img.At(x, y);

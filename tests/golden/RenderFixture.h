@@ -36,7 +36,7 @@ protected:
 
     /// Runs n frames of 1/60 s (each ends with the render).
     void Frames(int n = 1);
-    Image Screen() const { return window->ReadPixels(); }
+    Bitmap Screen() const { return window->ReadPixels(); }
 
     /// A camera at (x, y, -10) looking along +z.
     Camera& MakeCamera(const char* name, Vec3 position = {0, 0, -10}, float depth = 0);
@@ -53,6 +53,6 @@ protected:
 };
 
 /// A pixel compares to a colour within tol (0-255) per channel (alpha ignored).
-::testing::AssertionResult PixelNear(const Image& img, int x, int y, Color expected, int tol = 6);
+::testing::AssertionResult PixelNear(const Bitmap& img, int x, int y, Color expected, int tol = 6);
 
 } // namespace lw::test

@@ -1,5 +1,5 @@
 #pragma once
-// Image: RGBA8 pixels in memory, rows top to bottom, with PNG reading and writing (libpng).
+// Bitmap: RGBA8 pixels in memory, rows top to bottom, with PNG reading and writing (libpng).
 
 #include <cstdint>
 #include <string>
@@ -9,10 +9,10 @@
 
 namespace lw {
 
-class Image final {
+class Bitmap final {
 public:
-    Image() = default;
-    Image(int width, int height, Color fill = Color::Clear());
+    Bitmap() = default;
+    Bitmap(int width, int height, Color fill = Color::Clear());
 
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -27,14 +27,14 @@ public:
     /// Reverses the row order (GL reads rows bottom to top).
     void FlipVertically();
     /// Copies src into this image with its top-left corner at (x, y), clipped to the bounds.
-    void Blit(const Image& src, int x, int y);
+    void Blit(const Bitmap& src, int x, int y);
 
     /// Reads a PNG file as RGBA8; an empty image (and a logged error) when it cannot.
-    static Image LoadPng(const std::string& path);
+    static Bitmap LoadPng(const std::string& path);
     /// Writes RGBA8 as PNG; false (and a logged error) when the file cannot be written.
     bool SavePng(const std::string& path) const;
 
-    static Image FromPixels(int width, int height, std::vector<uint8_t> rgba);
+    static Bitmap FromPixels(int width, int height, std::vector<uint8_t> rgba);
 
 private:
     int _width = 0;

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <png.h>
 
@@ -13,7 +13,7 @@ namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 } // namespace
 
-Image::Image(int width, int height, Color fill) : _width(width), _height(height) {
+Bitmap::Bitmap(int width, int height, Color fill) : _width(width), _height(height) {
     _pixels.resize(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < _pixels.size(); i += 4) {
         _pixels[i] = ToByte(fill.r);
@@ -23,8 +23,8 @@ Image::Image(int width, int height, Color fill) : _width(width), _height(height)
     }
 }
 
-Image Image::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
-    Image img;
+Bitmap Bitmap::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
+    Bitmap img;
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return img;
     img._width = width;
     img._height = height;
@@ -32,12 +32,12 @@ Image Image::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
     return img;
 }
 
-Color Image::GetPixel(int x, int y) const {
+Color Bitmap::GetPixel(int x, int y) const {
     const uint8_t* p = At(x, y);
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void Image::SetPixel(int x, int y, Color c) {
+void Bitmap::SetPixel(int x, int y, Color c) {
     uint8_t* p = At(x, y);
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -45,7 +45,7 @@ void Image::SetPixel(int x, int y, Color c) {
     p[3] = ToByte(c.a);
 }
 
-void Image::FlipVertically() {
+void Bitmap::FlipVertically() {
     size_t row = static_cast<size_t>(_width) * 4;
     std::vector<uint8_t> tmp(row);
     for (int y = 0; y < _height / 2; ++y) {
@@ -57,7 +57,7 @@ void Image::FlipVertically() {
     }
 }
 
-void Image::Blit(const Image& src, int x, int y) {
+void Bitmap::Blit(const Bitmap& src, int x, int y) {
     for (int sy = 0; sy < src._height; ++sy) {
         int dy = y + sy;
         if (dy < 0 || dy >= _height) continue;
@@ -69,27 +69,27 @@ void Image::Blit(const Image& src, int x, int y) {
     }
 }
 
-Image Image::LoadPng(const std::string& path) {
+Bitmap Bitmap::LoadPng(const std::string& path) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        Log::Error("[Image::LoadPng] Cannot read {0}: {1}", path, png.message);
+        Log::Error("[Bitmap::LoadPng] Cannot read {0}: {1}", path, png.message);
         return {};
     }
     png.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        Log::Error("[Image::LoadPng] Cannot decode {0}: {1}", path, png.message);
+        Log::Error("[Bitmap::LoadPng] Cannot decode {0}: {1}", path, png.message);
         png_image_free(&png);
         return {};
     }
     return FromPixels(static_cast<int>(png.width), static_cast<int>(png.height), std::move(pixels));
 }
 
-bool Image::SavePng(const std::string& path) const {
+bool Bitmap::SavePng(const std::string& path) const {
     if (Empty()) {
-        Log::Error("[Image::SavePng] Nothing to write to {0}", path);
+        Log::Error("[Bitmap::SavePng] Nothing to write to {0}", path);
         return false;
     }
     png_image png;
@@ -99,7 +99,7 @@ bool Image::SavePng(const std::string& path) const {
     png.height = static_cast<png_uint_32>(_height);
     png.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&png, path.c_str(), 0, _pixels.data(), 0, nullptr)) {
-        Log::Error("[Image::SavePng] Cannot write {0}: {1}", path, png.message);
+        Log::Error("[Bitmap::SavePng] Cannot write {0}: {1}", path, png.message);
         return false;
     }
     return true;
