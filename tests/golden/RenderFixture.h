@@ -26,8 +26,9 @@ namespace lw::test {
 
 class RenderFixture : public ::testing::Test {
 public:
-    static constexpr int WIDTH = 160;
-    static constexpr int HEIGHT = 90;
+    static constexpr int WIDTH = 320;
+    static constexpr int HEIGHT = 180;
+    std::shared_ptr<Sprite> AtlasSpritePublic(const std::string& cell) { return AtlasSprite(cell); }
 
 protected:
 
