@@ -56,14 +56,14 @@ void Camera::ResetReplacementShader() {
 
 int Camera::TargetWidth() const {
     if (_target) return _target->Width();
-    if (Window* w = Window::Current()) return w->Width();
-    return Engine::Exists() ? Engine::Get().System<RenderSystem>().ScreenWidth() : 1;
+    if (Engine::Exists()) return Engine::Get().System<RenderSystem>().ScreenWidth();
+    return Window::Current() ? Window::Current()->Width() : 1;
 }
 
 int Camera::TargetHeight() const {
     if (_target) return _target->Height();
-    if (Window* w = Window::Current()) return w->Height();
-    return Engine::Exists() ? Engine::Get().System<RenderSystem>().ScreenHeight() : 1;
+    if (Engine::Exists()) return Engine::Get().System<RenderSystem>().ScreenHeight();
+    return Window::Current() ? Window::Current()->Height() : 1;
 }
 
 int Camera::PixelWidth() const { return std::max(1, static_cast<int>(std::lround(rect.z * TargetWidth()))); }

@@ -26,8 +26,12 @@ void RenderSystem::AddRenderer(Renderer& r) {
 }
 void RenderSystem::RemoveRenderer(Renderer& r) { std::erase(_renderers, &r); }
 
-int RenderSystem::ScreenWidth() const { return Window::Current() ? Window::Current()->Width() : _screenWidth; }
-int RenderSystem::ScreenHeight() const { return Window::Current() ? Window::Current()->Height() : _screenHeight; }
+int RenderSystem::ScreenWidth() const {
+    return !_screenOverride && Window::Current() ? Window::Current()->Width() : _screenWidth;
+}
+int RenderSystem::ScreenHeight() const {
+    return !_screenOverride && Window::Current() ? Window::Current()->Height() : _screenHeight;
+}
 
 int RenderSystem::AddOverlay(int order, std::function<void()> draw) {
     int id = _nextOverlay++;
@@ -71,6 +75,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (!gl::Available()) return;
     ++_current.cameras;
     Object& obj = camera.GetObject();
+
+    // The hooks before drawing see the camera's target bound and may still change it (a light camera
+    // takes a fresh temporary texture here).
+    RenderTexture::SetActive(camera.TargetTexture().get());
     for (auto& c : obj.Components())
         if (c.get() != &camera && c->IsActiveAndEnabled()) c->OnPreRender(camera);
     Camera::OnPreRenderEvent().Raise(camera);
@@ -89,7 +97,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
     bool chain = anyOther && !camera.imageEffectsIdle;
 
-    RenderTexture* target = camera.TargetTexture().get();
+    std::shared_ptr<RenderTexture> targetRef = camera.TargetTexture();
+    RenderTexture* target = targetRef.get();
     int tw = camera.TargetWidth(), th = camera.TargetHeight();
     int vx = static_cast<int>(camera.rect.x * tw), vy = static_cast<int>(camera.rect.y * th);
     int vw = camera.PixelWidth(), vh = camera.PixelHeight();
@@ -141,9 +150,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
         // The finished image goes into the camera's viewport of its target.
         RenderTexture::SetActive(target);
         gl::Viewport(vx, vy, vw, vh);
-        DrawList& list = _scratch;
         const Material* copy = Graphics::CopyMaterial();
-        if (copy) list.DrawFullScreen(*copy, source.get(), static_cast<float>(vw), static_cast<float>(vh), _current);
+        if (copy) _scratch.DrawFullScreen(*copy, source.get(), static_cast<float>(vw), static_cast<float>(vh), _current);
         RenderTexture::ReleaseTemporary(source);
     }
     RenderTexture::SetActive(nullptr);

@@ -35,10 +35,12 @@ public:
     const RenderStats& LastFrameStats() const { return _last; }
     RenderStats& CurrentStats() { return _current; }
 
-    /// Screen size used when no window is open (tests of the pure math).
+    /// Overrides the screen size the UI and cameras without a target use (tests, offscreen tools);
+    /// otherwise it is the open window's size (1920x1080 without a window).
     void SetScreenSize(int w, int h) {
         _screenWidth = w;
         _screenHeight = h;
+        _screenOverride = true;
     }
     int ScreenWidth() const;
     int ScreenHeight() const;
@@ -62,6 +64,7 @@ private:
     RenderStats _last;
     int _screenWidth = 1920;
     int _screenHeight = 1080;
+    bool _screenOverride = false;
     struct Overlay {
         int id, order;
         std::function<void()> draw;
