@@ -28,9 +28,37 @@ void DrawList::Begin(Vec3 eye, Vec3 forward, const Shader* replacement, const st
     _forward = forward;
     _replacement = replacement;
     _replacementTag = replacementTag ? *replacementTag : std::string();
+    _culling = false;
     _vertices.clear();
     _indices.clear();
     _items.clear();
+}
+
+bool DrawList::Visible(const Vec3* points, size_t n) const {
+    if (!_culling || n == 0) return true;
+    // Outcodes in clip space: a side that every point is beyond hides them all.
+    unsigned all = 0x3f;
+    for (size_t i = 0; i < n; ++i) {
+        Vec4 c = _cull.Multiply({points[i].x, points[i].y, points[i].z, 1});
+        unsigned code = 0;
+        if (c.x < -c.w) code |= 1;
+        if (c.x > c.w) code |= 2;
+        if (c.y < -c.w) code |= 4;
+        if (c.y > c.w) code |= 8;
+        if (c.z < -c.w) code |= 16;
+        if (c.z > c.w) code |= 32;
+        all &= code;
+        if (!all) return true;
+    }
+    return all == 0;
+}
+
+bool DrawList::Visible(const Bounds& b) const {
+    if (b.empty) return true;
+    Vec3 c[8];
+    for (int i = 0; i < 8; ++i)
+        c[i] = {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
+    return Visible(c, 8);
 }
 
 Vertex* DrawList::AddVertices(size_t n) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
 
 namespace lw {
@@ -53,6 +54,15 @@ public:
     /// takes the replacement's sub-shader whose tag matches its own shader's (items without one are dropped).
     void Begin(Vec3 eye, Vec3 forward, const Shader* replacement = nullptr, const std::string* replacementTag = nullptr);
 
+    /// Enables culling against a view-projection matrix (until the next Begin).
+    void SetCullMatrix(const Mat4& viewProjection) {
+        _cull = viewProjection;
+        _culling = true;
+    }
+    /// False when all points lie outside one side of the view (nothing of them can show).
+    bool Visible(const Vec3* points, size_t n) const;
+    bool Visible(const Bounds& worldBounds) const;
+
     /// Index of the next vertex to be added.
     uint32_t BaseVertex() const { return static_cast<uint32_t>(_vertices.size()); }
     /// Room for n vertices, to be filled by the caller.
@@ -81,6 +91,8 @@ public:
 private:
     void Upload(const std::vector<uint32_t>& indices);
 
+    Mat4 _cull;
+    bool _culling = false;
     Vec3 _eye;
     Vec3 _forward{0, 0, 1};
     const Shader* _replacement = nullptr;

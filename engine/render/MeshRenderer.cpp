@@ -19,6 +19,13 @@ void MeshRenderer::Collect(DrawList& list, const Camera&) {
     const Material* first = DrawMaterial("Sprites/Default");
     if (!first) return;
     const Mat4& m2w = GetTransform().LocalToWorld();
+    if (!mesh.GetBounds().empty) {
+        const Bounds& b = mesh.GetBounds();
+        Vec3 c[8];
+        for (int i = 0; i < 8; ++i)
+            c[i] = m2w.MultiplyPoint({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+        if (!list.Visible(c, 8)) return;
+    }
     uint32_t base = list.BaseVertex();
     Vertex* v = list.AddVertices(n);
     const auto& pos = mesh.Vertices();

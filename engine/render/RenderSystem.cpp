@@ -61,6 +61,7 @@ void RenderSystem::DrawScene(Camera& camera) {
     Transform& t = camera.GetTransform();
     const std::string* tag = camera.ReplacementShader() ? &camera.ReplacementTag() : nullptr;
     _list.Begin(t.Position(), camera.Forward(), camera.ReplacementShader().get(), tag);
+    _list.SetCullMatrix(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
     for (size_t i = 0; i < _renderers.size(); ++i) {
         Renderer* r = _renderers[i];
         if (!r->IsActiveAndEnabled()) continue;

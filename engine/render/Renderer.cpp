@@ -14,6 +14,17 @@ std::shared_ptr<Material> SharedMaterialFor(const std::string& shaderName) {
     return Resources::Cached<Material>("material:" + shaderName, [&] { return Material::Create(shaderName); });
 }
 
+std::shared_ptr<Material> SharedMaterialFor(const std::string& shaderName, const std::shared_ptr<Texture>& texture) {
+    if (!texture) return SharedMaterialFor(shaderName);
+    // Keyed by the texture's address; the entry holds the texture, so the address stays unique while cached.
+    std::string key = "material:" + shaderName + "@" + std::to_string(reinterpret_cast<uintptr_t>(texture.get()));
+    return Resources::Cached<Material>(key, [&]() -> std::shared_ptr<Material> {
+        auto m = Material::Create(shaderName);
+        if (m) m->SetMainTexture(texture);
+        return m;
+    });
+}
+
 const std::shared_ptr<Material>& Renderer::SharedMaterial() const {
     static const std::shared_ptr<Material> NONE;
     return _materials.empty() ? NONE : _materials.front();

@@ -58,5 +58,8 @@ protected:
 
 /// A material shared by everything that asks for the same shader by name (so they batch together).
 std::shared_ptr<Material> SharedMaterialFor(const std::string& shaderName);
+/// A material shared by everything that draws the same texture with the same shader: give it to the
+/// MeshRenderers of a skeleton or any dynamic mesh on an atlas (its _MainTex is the texture).
+std::shared_ptr<Material> SharedMaterialFor(const std::string& shaderName, const std::shared_ptr<Texture>& texture);
 
 } // namespace lw

@@ -47,6 +47,8 @@ void SpriteRenderer::Collect(DrawList& list, const Camera&) {
     q[1] = {m2w.MultiplyPoint({x1, y0, 0}), {u1, v0}, c};
     q[2] = {m2w.MultiplyPoint({x1, y1, 0}), {u1, v1}, c};
     q[3] = {m2w.MultiplyPoint({x0, y1, 0}), {u0, v1}, c};
+    Vec3 corners[4] = {q[0].position, q[1].position, q[2].position, q[3].position};
+    if (!list.Visible(corners, 4)) return;
     uint32_t first = list.IndexCount();
     list.AddQuad(q);
     list.AddItem(*m, _sprite->texture.get(), &_block.Properties(), _sortingLayer, sortingOrder,

@@ -80,6 +80,22 @@ TEST_F(RenderSceneTests, ThousandSpritesOfOneAtlasDrawInOneCall) {
     EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().triangles, 2000);
 }
 
+TEST_F(RenderSceneTests, RenderersOutsideTheViewAreCulled) {
+    MakeQuad("Visible", {1, 0, 0, 1}, {0, 0, 0});
+    SpriteRenderer& off = MakeQuad("Off", {1, 0, 0, 1}, {40, 0, 0});
+    SpriteRenderer& behind = MakeQuad("Behind", {1, 0, 0, 1}, {0, 0, -20});
+    SpriteRenderer& edge = MakeQuad("Edge", {1, 0, 0, 1}, {9.7f, 0, 0}, 4);
+    Camera& cam = MakeCamera("Cam");
+    Frames(1);
+    EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().triangles, 4) << "the visible and the edge sprite";
+    off.GetTransform().SetPosition({1, 1, 0});
+    behind.GetTransform().SetPosition({0, 0, 5});
+    (void)edge;
+    (void)cam;
+    Frames(1);
+    EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().triangles, 8);
+}
+
 TEST_F(RenderSceneTests, MeshRewrittenEveryFrameDrawsItsCurrentVertices) {
     Object& o = engine->CreateObject("Mesh");
     auto& filter = o.AddComponent<MeshFilter>();
