@@ -125,6 +125,41 @@ TEST_F(RenderSceneTests, MeshRewrittenEveryFrameDrawsItsCurrentVertices) {
     EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().triangles, 1);
 }
 
+TEST_F(RenderSceneTests, DynamicTextureOnAMeshUpdatesEveryFrame) {
+    // A video-like texture drawn by a mesh: new pixels each frame show on the next one.
+    auto tex = Texture2D::Create(4, 4);
+    Object& o = engine->CreateObject("Screen");
+    auto& filter = o.AddComponent<MeshFilter>();
+    auto& mr = o.AddComponent<MeshRenderer>();
+    mr.SetSharedMaterial(SharedMaterialFor("Sprites/Default", tex));
+    EXPECT_EQ(SharedMaterialFor("Sprites/Default", tex), mr.SharedMaterial()) << "one material per texture";
+    Mesh& mesh = filter.GetMesh();
+    mesh.SetVertices({{-3, -2, 0}, {3, -2, 0}, {3, 2, 0}, {-3, 2, 0}});
+    mesh.SetUVs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+    MakeCamera("Cam");
+    std::vector<uint8_t> pixels(4 * 4 * 4);
+    for (Color c : {Color{1, 0, 0, 1}, Color{0, 0, 1, 1}}) {
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = uint8_t(c.r * 255);
+            pixels[i + 1] = uint8_t(c.g * 255);
+            pixels[i + 2] = uint8_t(c.b * 255);
+            pixels[i + 3] = 255;
+        }
+        tex->Update(pixels.data(), 4, 4);
+        Frames(1);
+        EXPECT_TRUE(PixelNear(Screen(), WIDTH / 2, HEIGHT / 2, c));
+    }
+    // A region update touches only its corner: the top-left texel of the image is the mesh's top-left.
+    tex->UpdateRegion(0, 0, Bitmap(2, 2, {0, 1, 0, 1}));
+    Frames(1);
+    Camera* cam = engine->FindByName("Cam")->GetComponent<Camera>();
+    Vec3 tl = cam->WorldToScreenPoint({-2.5f, 1.5f, 0}), br = cam->WorldToScreenPoint({2.5f, -1.5f, 0});
+    Bitmap img = Screen();
+    EXPECT_TRUE(PixelNear(img, int(tl.x), HEIGHT - 1 - int(tl.y), {0, 1, 0, 1}));
+    EXPECT_TRUE(PixelNear(img, int(br.x), HEIGHT - 1 - int(br.y), {0, 0, 1, 1}));
+}
+
 TEST_F(RenderSceneTests, SpritePivotFlipAndTint) {
     auto sprite = AtlasSprite("white");
     ASSERT_TRUE(sprite);
