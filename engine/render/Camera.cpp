@@ -12,8 +12,6 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 
-LW_ENUM_NAMES(lw::CameraClearFlags, {"SolidColor", 0}, {"Depth", 1}, {"Nothing", 2});
-
 namespace lw {
 
 LW_REGISTER_COMPONENT(Camera);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -98,3 +99,5 @@ private:
 };
 
 } // namespace lw
+
+LW_ENUM_NAMES(lw::CameraClearFlags, {"SolidColor", 0}, {"Depth", 1}, {"Nothing", 2});

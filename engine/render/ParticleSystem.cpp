@@ -13,9 +13,6 @@
 #include "engine/render/GL.h"
 #include "engine/render/Texture2D.h"
 
-LW_ENUM_NAMES(lw::ParticleShape, {"Circle", 0}, {"Cone", 1}, {"Box", 2});
-LW_ENUM_NAMES(lw::SimulationSpace, {"Local", 0}, {"World", 1});
-
 namespace lw {
 
 LW_REGISTER_COMPONENT(ParticleSystem);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Reflection.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -98,3 +99,6 @@ private:
 };
 
 } // namespace lw
+
+LW_ENUM_NAMES(lw::ParticleShape, {"Circle", 0}, {"Cone", 1}, {"Box", 2});
+LW_ENUM_NAMES(lw::SimulationSpace, {"Local", 0}, {"World", 1});

@@ -319,19 +319,20 @@ const Shader::Program* Shader::Variant(const Pass& pass, const ShaderInputs& inp
         pass.variants.clear();
         pass.generation = gl::Generation();
     }
-    std::vector<std::string> defines;
-    std::string key;
-    for (auto& k : _keywords) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < _keywords.size() && i < 64; ++i) {
+        const std::string& k = _keywords[i];
         bool on = Globals().IsKeywordEnabled(k) || (inputs.material && inputs.material->IsKeywordEnabled(k)) ||
                   (inputs.block && inputs.block->IsKeywordEnabled(k));
-        if (on) {
-            defines.push_back(k);
-            key += k;
-            key += ' ';
-        }
+        if (on) key |= 1ull << i;
     }
     auto it = pass.variants.find(key);
-    if (it == pass.variants.end()) it = pass.variants.emplace(key, Compile(pass, defines)).first;
+    if (it == pass.variants.end()) {
+        std::vector<std::string> defines;
+        for (size_t i = 0; i < _keywords.size() && i < 64; ++i)
+            if (key & (1ull << i)) defines.push_back(_keywords[i]);
+        it = pass.variants.emplace(key, Compile(pass, defines)).first;
+    }
     return it->second.id ? &it->second : nullptr;
 }
 

@@ -17,6 +17,7 @@
 // Other uniforms take, in this order, the renderer's property block, the material, the global values, the
 // shader's #property default. The version line (330 core or 300 es) is added when compiling.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,7 +71,8 @@ public:
         std::string vertex;
         std::string fragment;
         int queue = 3000;
-        mutable std::map<std::string, Program> variants;
+        /// Compiled variants by the bit set of enabled keywords (bit i = the shader's keyword i).
+        mutable std::map<uint64_t, Program> variants;
         mutable uint64_t generation = 0;
     };
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Math.h"
 #include "engine/render/FontLibrary.h"
 
@@ -65,3 +66,7 @@ public:
 };
 
 } // namespace lw
+
+LW_ENUM_NAMES(lw::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
+              {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8});
+LW_ENUM_NAMES(lw::FontStyle, {"Normal", 0}, {"Bold", 1});

@@ -5,10 +5,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
 
-LW_ENUM_NAMES(lw::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-              {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8});
-LW_ENUM_NAMES(lw::FontStyle, {"Normal", 0}, {"Bold", 1});
-
 namespace lw {
 
 LW_REGISTER_COMPONENT(TextMesh);

@@ -4,8 +4,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/render/Texture2D.h"
 
-LW_ENUM_NAMES(lw::ImageType, {"Simple", 0}, {"Sliced", 1}, {"Filled", 2});
-
 namespace lw {
 
 LW_REGISTER_COMPONENT(Image);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Reflection.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -37,3 +38,5 @@ private:
 };
 
 } // namespace lw
+
+LW_ENUM_NAMES(lw::ImageType, {"Simple", 0}, {"Sliced", 1}, {"Filled", 2});

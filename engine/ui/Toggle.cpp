@@ -10,15 +10,10 @@ LW_REGISTER_COMPONENT(Toggle);
 
 void Toggle::Reflect(Reflector& r) {
     Selectable::Reflect(r);
-    bool on = _isOn;
-    r.Field("isOn", on);
+    // References are bound after loading through their address: reflect the members themselves.
+    r.Field("isOn", _isOn);
     r.Field("graphic", graphic);
-    Ref<ToggleGroup> group = _group;
-    r.Field("group", group);
-    if (r.IsReading()) {
-        _isOn = on;
-        _group = group;
-    }
+    r.Field("group", _group);
 }
 
 void Toggle::OnEnable() {
