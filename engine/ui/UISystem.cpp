@@ -33,9 +33,8 @@ void UISystem::AddCanvas(Canvas& c) {
 
 void UISystem::RemoveCanvas(Canvas& c) {
     std::erase(_canvases, &c);
-    // Handlers under the canvas may be about to go away.
-    _pressed = nullptr;
-    _hovered = nullptr;
+    _pressed.Reset();
+    _hovered.Reset();
 }
 
 void UISystem::Visit(Object& o, const UIRect& parentRect, const Mat4& parentToScreen, State st, float scale,
@@ -138,6 +137,11 @@ void UISystem::Draw() {
 }
 
 UISystem::Hit UISystem::Raycast(Vec2 p) {
+    Refresh();
+    return RaycastLaidOut(p);
+}
+
+UISystem::Hit UISystem::RaycastLaidOut(Vec2 p) const {
     for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
         const Element& e = *it;
         if (!e.graphic->raycastTarget || !e.state.blocks || !e.graphic->IsActiveAndEnabled()) continue;
@@ -149,29 +153,26 @@ UISystem::Hit UISystem::Raycast(Vec2 p) {
 }
 
 bool UISystem::PointerDown(Vec2 p) {
-    Refresh();
     Hit hit = Raycast(p);
-    _pressed = hit.handler && hit.handler->IsInteractable() ? hit.handler : nullptr;
-    if (_pressed) _pressed->PointerDown();
+    _pressed = hit.handler && hit.handler->IsInteractable() ? hit.handler->WeakAs<Selectable>() : WeakPtr<Selectable>();
+    if (Selectable* s = _pressed.Get()) s->PointerDown();
     return hit.graphic != nullptr;
 }
 
 bool UISystem::PointerUp(Vec2 p) {
-    Refresh();
     Hit hit = Raycast(p);
-    Selectable* pressed = _pressed;
-    _pressed = nullptr;
+    Selectable* pressed = _pressed.Get();
+    _pressed.Reset();
     if (pressed) pressed->PointerUp(hit.handler == pressed);
     return pressed != nullptr || hit.graphic != nullptr;
 }
 
 bool UISystem::PointerMove(Vec2 p) {
-    Refresh();
     Hit hit = Raycast(p);
-    if (hit.handler != _hovered) {
-        if (_hovered) _hovered->PointerExit();
-        _hovered = hit.handler;
-        if (_hovered) _hovered->PointerEnter();
+    if (hit.handler != _hovered.Get()) {
+        if (Selectable* old = _hovered.Get()) old->PointerExit();
+        _hovered = hit.handler ? hit.handler->WeakAs<Selectable>() : WeakPtr<Selectable>();
+        if (hit.handler) hit.handler->PointerEnter();
     }
     return hit.graphic != nullptr;
 }

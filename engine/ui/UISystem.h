@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Life.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/RectTransform.h"
@@ -38,7 +39,7 @@ public:
         Graphic* graphic = nullptr;
         Selectable* handler = nullptr;
     };
-    /// The topmost element that takes the pointer at a screen point.
+    /// The topmost element that takes the pointer at a screen point (lays the canvases out first).
     Hit Raycast(Vec2 screen);
     bool IsPointerOverUI(Vec2 screen) { return Raycast(screen).graphic != nullptr; }
 
@@ -66,13 +67,15 @@ private:
         State state;
         float scale;
     };
+    Hit RaycastLaidOut(Vec2 screen) const;
     void Visit(Object& o, const UIRect& parentRect, const Mat4& parentToScreen, State state, float scale, bool root);
 
     std::vector<Canvas*> _canvases;
     std::vector<Canvas*> _sorted;
     std::vector<Element> _elements;
-    Selectable* _pressed = nullptr;
-    Selectable* _hovered = nullptr;
+    // Weak: the element may be destroyed between a press and its release.
+    WeakPtr<Selectable> _pressed;
+    WeakPtr<Selectable> _hovered;
     DrawList _list;
     RenderStats _stats;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -149,6 +149,12 @@ TEST_F(UITests, ButtonClicksOnReleaseInsideOnly) {
     b.interactable = false;
     b.UpdateVisual();
     EXPECT_EQ(g->stateTint, b.disabledColor);
+    // A button destroyed between press and release is simply forgotten.
+    b.interactable = true;
+    UI().PointerDown(centre);
+    engine->DestroyImmediate(b.GetObject());
+    EXPECT_FALSE(UI().PointerUp(centre));
+    MakeButton("Again", canvas.GetTransform(), {0, 0}, &clicks);
     // The UI takes presses on its elements and leaves the rest of the screen to the world.
     EXPECT_TRUE(UI().PointerDown(centre));
     UI().PointerUp(centre);
