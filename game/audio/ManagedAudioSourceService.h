@@ -1,0 +1,31 @@
+#pragma once
+// ManagedAudioSourceService: the registry of managed scene sources; Mute() fades every one out over a second
+// and keeps later ones silent from their registration on, until UnMute().
+
+#include <vector>
+
+namespace lw {
+
+class ManagedAudioSource;
+
+class ManagedAudioSourceService {
+public:
+    enum class State { None = 0, Mute = 1, Active = 2 };
+
+    virtual ~ManagedAudioSourceService() = default;
+
+    void Setup() {}
+    void Add(ManagedAudioSource& source);
+    void Remove(ManagedAudioSource& source);
+    void Mute();
+    void UnMute();
+
+    State GetState() const { return _state; }
+    const std::vector<ManagedAudioSource*>& Sources() const { return _sources; }
+
+private:
+    std::vector<ManagedAudioSource*> _sources;
+    State _state = State::None;
+};
+
+} // namespace lw
