@@ -1,3 +1,4 @@
+#include "game/core/GameContext.h"
 #include "game/core/BindModels.h"
 
 #include <memory>

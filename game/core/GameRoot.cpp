@@ -1,3 +1,4 @@
+#include "game/core/GameContext.h"
 #include "game/core/GameRoot.h"
 
 #include "engine/core/ComponentRegistry.h"

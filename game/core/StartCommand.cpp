@@ -1,3 +1,4 @@
+#include "game/core/GameContext.h"
 #include "game/core/StartCommand.h"
 
 #include "engine/core/Log.h"

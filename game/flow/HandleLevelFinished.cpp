@@ -1,3 +1,4 @@
+#include "game/core/GameContext.h"
 #include "game/flow/HandleLevelFinished.h"
 
 #include "engine/core/Format.h"

@@ -16,7 +16,7 @@ LW_REGISTER_COMPONENT(IntroStandIn);
 void IntroStandIn::Start() {
     SceneManager& scenes = Engine::Get().Scenes();
     const std::string self = GetObject().GetScene() ? GetObject().GetScene()->Name() : SceneNames::QuillIntro;
-    auto loadHome = [self](AsyncOperation&) {
+    auto loadHome = [self] {
         SceneManager& s = Engine::Get().Scenes();
         auto home = s.LoadSceneAsync(SceneNames::Home, LoadSceneMode::Additive);
         home->completed.Subscribe([self](AsyncOperation&) {
@@ -24,11 +24,10 @@ void IntroStandIn::Start() {
         });
     };
     if (scenes.GetSceneByName(SceneNames::PERSISTENT_UI)) {
-        AsyncOperation done;
-        loadHome(done);
+        loadHome();
         return;
     }
-    scenes.LoadSceneAsync(SceneNames::PERSISTENT_UI, LoadSceneMode::Additive)->completed.Subscribe(loadHome);
+    scenes.LoadSceneAsync(SceneNames::PERSISTENT_UI, LoadSceneMode::Additive)->completed.Subscribe([loadHome](AsyncOperation&) { loadHome(); });
 }
 
 } // namespace lw

@@ -1,3 +1,4 @@
+#include "game/core/GameContext.h"
 #include "game/flow/LoadCreditsLevel.h"
 
 #include "game/flow/SceneNames.h"

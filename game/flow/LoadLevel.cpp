@@ -1,3 +1,4 @@
+#include "game/core/GameContext.h"
 #include "game/flow/LoadLevel.h"
 
 #include "engine/core/Log.h"

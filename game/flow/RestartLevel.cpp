@@ -1,3 +1,4 @@
+#include "game/core/GameContext.h"
 #include "game/flow/RestartLevel.h"
 
 #include "engine/core/Log.h"

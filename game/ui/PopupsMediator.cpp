@@ -1,3 +1,4 @@
+#include "game/core/GameContext.h"
 #include "game/ui/PopupsMediator.h"
 
 #include "engine/platform/LinkOpener.h"

@@ -1,3 +1,4 @@
+#include "game/core/GameContext.h"
 #include "game/ui/SlideInsMediator.h"
 
 #include "engine/platform/LinkOpener.h"
