@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +273,58 @@ TEST(Music, SongsAreValidMidiOfTheRightLengthAndLoop) {
   }
   EXPECT_EQ(worlds, (std::set<int>{0, 1, 2, 3, 4})) << "menus and every world have music";
   EXPECT_EQ(Compose(plans[0], 5.0).midi.Serialize(), Compose(plans[0], 5.0).midi.Serialize()) << "composition is deterministic";
+}
+
+TEST(Music, RenderedSongLoopsAtItsExactLength) {
+  const fs::path dir = TempDir("music");
+  fs::create_directories(dir / "out" / "music");
+  fs::create_directories(dir / "work" / "music");
+  BakeContext context;
+  context.outDir = (dir / "out").string();
+  context.workDir = (dir / "work").string();
+  const std::vector<SongPlan> plans = SongPlans();
+  const auto shortest = std::min_element(plans.begin(), plans.end(), [](const SongPlan& a, const SongPlan& b) {
+    return Compose(a, 0).loopSeconds < Compose(b, 0).loopSeconds;
+  });
+  ManifestEntry entry;
+  std::string error;
+  ASSERT_TRUE(BakeSong(context, *shortest, entry, error)) << error;
+  const Song song = Compose(*shortest, MUSIC_TAIL_SECONDS);
+  EXPECT_NEAR(entry.duration, song.loopSeconds, 1.0 / SAMPLE_RATE) << "the file is exactly one round, tail folded in";
+  EXPECT_EQ(entry.channels, 2);
+  EXPECT_TRUE(entry.loop);
+  EXPECT_LT(entry.seamRatio.value_or(99.0), 4.0);
+  EXPECT_LE(entry.peakDb, MUSIC_CEILING_DB + 0.5) << "measured after decoding, the encoder may move peaks a little";
+  EXPECT_NEAR(entry.rmsDb, MUSIC_RMS_DB, 1.5);
+}
+
+TEST(Voices, SpeaksAndKeepsOnlyUnchangedLines) {
+  const fs::path dir = TempDir("speech");
+  fs::create_directories(dir / "out" / "voices" / "en");
+  fs::create_directories(dir / "work" / "voices" / "en");
+  BakeContext context;
+  context.outDir = (dir / "out").string();
+  context.workDir = (dir / "work").string();
+  context.buildKey = "test-build";
+  VoiceLine line{"en", "voiceover.660", "VoiceOverIntroWorld1", "Hello there.", "en", "en"};
+  ManifestEntry first;
+  std::string error;
+  ASSERT_TRUE(BakeVoice(context, line, first, error)) << error;
+  EXPECT_EQ(first.file, "voices/en/VoiceOverIntroWorld1.ogg");
+  EXPECT_EQ(first.value, 660);
+  EXPECT_GT(first.duration, 0.5);
+  EXPECT_LE(first.peakDb, -1.0);
+  const auto written = fs::last_write_time(dir / "out" / first.file);
+
+  ManifestEntry again;
+  ASSERT_TRUE(BakeVoice(context, line, again, error)) << error;
+  EXPECT_EQ(fs::last_write_time(dir / "out" / first.file), written) << "an unchanged line is kept";
+  EXPECT_EQ(again.duration, first.duration);
+
+  line.text = "Hello there, little friend. Shall we fly into the forest together?";
+  ManifestEntry changed;
+  ASSERT_TRUE(BakeVoice(context, line, changed, error)) << error;
+  EXPECT_GT(changed.duration, first.duration + 1.0) << "a changed text is spoken again";
 }
 
 TEST(Effects, EveryEffectIdHasCleanClips) {

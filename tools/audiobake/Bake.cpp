@@ -28,6 +28,39 @@ void SetId(ManifestEntry& entry, std::string_view audioId) {
   if (!audioId.empty()) entry.value = AudioIdValue(audioId);
 }
 
+// Drops the renders of earlier bakes of the same clip (other keys), so the cache holds one per clip.
+void PruneRenders(const std::string& folder, const std::string& stem, const std::string& keep) {
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(folder, ec)) {
+    const std::string name = item.path().filename().string();
+    if (name.starts_with(stem + ".") && name.ends_with(".raw.wav") && item.path() != fs::path(keep)) fs::remove(item.path(), ec);
+  }
+}
+
+// Finished clips are remembered under a key of their inputs and the baker's build. A clip whose key is
+// unchanged is only read back and measured, which keeps a re-bake after editing one translation short.
+std::string KeyPath(const BakeContext& context, const ManifestEntry& entry) { return context.workDir + "/keys/" + entry.name + ".key"; }
+
+bool Reuse(const BakeContext& context, const std::string& key, ManifestEntry& entry) {
+  if (context.buildKey.empty()) return false;
+  std::string stored;
+  const std::string path = context.outDir + "/" + entry.file;
+  if (!ReadBytes(KeyPath(context, entry), stored) || stored != key || !fs::exists(path)) return false;
+  Clip clip;
+  std::string error;
+  if (!ReadClip(path, clip, error)) return false;
+  Describe(entry, clip);
+  return true;
+}
+
+void Remember(const BakeContext& context, const std::string& key, const ManifestEntry& entry) {
+  if (context.buildKey.empty()) return;
+  const std::string path = KeyPath(context, entry);
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  WriteBytes(path, key);
+}
+
 // Writes the clip and describes what a player will read back: for Ogg the decoded file, not the input.
 bool WriteAndDescribe(const std::string& path, const Clip& clip, ManifestEntry& entry, std::string& error) {
   if (!WriteClip(path, clip, error)) return false;
@@ -49,6 +82,9 @@ bool BakeEffect(const BakeContext& context, const EffectRecipe& recipe, int vari
   entry.variants = recipe.variants;
   entry.loop = recipe.loop;
 
+  const std::string key = context.buildKey + "|" + std::to_string(variant);
+  if (Reuse(context, key, entry)) return true;
+
   Rng rng(Hash(recipe.name) + std::uint64_t(variant) * 7919);
   Clip clip;
   clip.samples = recipe.make(rng, variant);
@@ -62,7 +98,9 @@ bool BakeEffect(const BakeContext& context, const EffectRecipe& recipe, int vari
     TrimSilence(clip, -66.0, 0.02);
     FadeEdges(clip, 0.0, 0.02);  // the room's tail may still be audible where the recipe stops
   }
-  return WriteAndDescribe(context.outDir + "/" + entry.file, clip, entry, error);
+  if (!WriteAndDescribe(context.outDir + "/" + entry.file, clip, entry, error)) return false;
+  Remember(context, key, entry);
+  return true;
 }
 
 bool BakeSong(const BakeContext& context, const SongPlan& plan, ManifestEntry& entry, std::string& error) {
@@ -89,6 +127,8 @@ bool BakeSong(const BakeContext& context, const SongPlan& plan, ManifestEntry& e
   const std::string fontSize = std::to_string(fs::file_size(context.soundfont, ec));
   const std::string key = HexKey(Hash(midiBytes, Hash(context.toolVersions + "|" + context.soundfont + "|" + fontSize)));
   const std::string rawPath = context.workDir + "/music/" + plan.name + "." + key + ".raw.wav";
+  const std::string finishedKey = context.buildKey + "|" + key;
+  if (fs::exists(rawPath) && Reuse(context, finishedKey, entry)) return true;
   if (!fs::exists(rawPath)) {
     const std::string partPath = rawPath + ".part.wav";
     const int status = RunProgram({context.fluidsynth, "-ni", "-q", "-o", "audio.file.format=float", "-o", "synth.cpu-cores=1",
@@ -103,6 +143,7 @@ bool BakeSong(const BakeContext& context, const SongPlan& plan, ManifestEntry& e
       error = "cannot keep render " + rawPath;
       return false;
     }
+    PruneRenders(context.workDir + "/music", plan.name, rawPath);
   }
 
   Clip clip;
@@ -111,7 +152,9 @@ bool BakeSong(const BakeContext& context, const SongPlan& plan, ManifestEntry& e
   FoldLoop(clip, loopFrames, std::size_t(MUSIC_TAIL_FADE_SECONDS * clip.sampleRate));
   RemoveDc(clip);
   Normalise(clip, MUSIC_RMS_DB, MUSIC_CEILING_DB);
-  return WriteAndDescribe(context.outDir + "/" + entry.file, clip, entry, error);
+  if (!WriteAndDescribe(context.outDir + "/" + entry.file, clip, entry, error)) return false;
+  Remember(context, finishedKey, entry);
+  return true;
 }
 
 bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry& entry, std::string& error) {
@@ -127,6 +170,8 @@ bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry&
   const std::string key = HexKey(Hash(line.text, Hash(context.toolVersions + "|" + settings)));
   const std::string folder = context.workDir + "/voices/" + line.language;
   const std::string rawPath = folder + "/" + line.audioId + "." + key + ".raw.wav";
+  const std::string finishedKey = context.buildKey + "|" + key;
+  if (fs::exists(rawPath) && Reuse(context, finishedKey, entry)) return true;
   if (!fs::exists(rawPath)) {
     const std::string textPath = folder + "/" + line.audioId + ".txt";
     if (!WriteBytes(textPath, line.text)) {
@@ -148,6 +193,7 @@ bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry&
       error = "cannot keep render " + rawPath;
       return false;
     }
+    PruneRenders(folder, line.audioId, rawPath);
   }
 
   Clip raw;
@@ -163,7 +209,9 @@ bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry&
   AddRoom(clip.samples, 0.06, 0.5, 0.15);
   Normalise(clip, VOICE_RMS_DB, VOICE_CEILING_DB);
   TrimSilence(clip, -66.0, 0.05);
-  return WriteAndDescribe(context.outDir + "/" + entry.file, clip, entry, error);
+  if (!WriteAndDescribe(context.outDir + "/" + entry.file, clip, entry, error)) return false;
+  Remember(context, finishedKey, entry);
+  return true;
 }
 
 }  // namespace lw::audiobake

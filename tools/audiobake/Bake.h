@@ -29,6 +29,9 @@ struct BakeContext final {
   int voiceRate = 130;   ///< words per minute: slow and friendly
   int voicePitch = 50;
   std::string toolVersions;  ///< versions of the external programs, part of every cache key
+  /// Identifies this build of the baker (a hash of its executable). When set, a finished clip whose inputs
+  /// and baker are unchanged is kept as it is; empty bakes everything afresh.
+  std::string buildKey;
 };
 
 bool BakeEffect(const BakeContext& context, const EffectRecipe& recipe, int variant, ManifestEntry& entry, std::string& error);

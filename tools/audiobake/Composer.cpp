@@ -107,7 +107,7 @@ class MelodyWriter final {
       if (d < -2 + lift || d > 9 + lift) continue;
       double score = std::abs(d - _pitch) + _rng.Range(0.0, 1.5);
       if ((d - _pitch) * _direction < 0) score += 1.0;  // follow the phrase's arch
-      if (d == _pitch) score += 1.2;                    // a tune that sits still is dull
+      if (d == _pitch) score += 2.0;                    // a tune that sits still is dull
       if (closing && ((d % 7) + 7) % 7 != ((chord % 7) + 7) % 7) score += 0.8;  // close on the chord's root
       if (score < bestScore) {
         bestScore = score;
@@ -190,15 +190,15 @@ Song Compose(const SongPlan& plan, double tailSeconds) {
   Song song{MidiFile(plan.beatsPerMinute), 0, 0.0, tailSeconds};
   MidiFile& midi = song.midi;
   const int melody = midi.AddPart("melody", 0, plan.melodyProgram, 100, 70, 70);
-  const int contrast = midi.AddPart("contrast", 5, plan.contrastProgram, 96, 56, 70);
+  const int contrast = midi.AddPart("contrast", 5, plan.contrastProgram, 112, 56, 70);
   const int arp = midi.AddPart("accompaniment", 1, plan.arpProgram, 84, 48, 60);
-  const int pad = midi.AddPart("pad", 2, plan.padProgram, 66, 64, 80);
+  const int pad = midi.AddPart("pad", 2, plan.padProgram, 48, 64, 80);
   const int bass = midi.AddPart("bass", 3, plan.bassProgram, 78, 64, 40);
   const int counter = midi.AddPart("strings", 4, plan.counterProgram, 64, 80, 80);
 
   const int beat = MidiFile::TICKS_PER_QUARTER;
   const int barTicks = beat * plan.beatsPerBar;
-  const int melodyTonic = RegisterTonic(plan.tonic, 67);
+  const int melodyTonic = RegisterTonic(plan.tonic, 60);
   const int harmonyTonic = RegisterTonic(plan.tonic, 55);
   const int bassTonic = RegisterTonic(plan.tonic, 36);
 
@@ -241,7 +241,7 @@ Song Compose(const SongPlan& plan, double tailSeconds) {
       const int chord = chords[std::size_t(bar)];
       const std::int64_t barStart = sectionStart + std::int64_t(bar) * barTicks;
       padVoicing = Voice(scale, harmonyTonic, chord, padVoicing, 50, 72, (bar % 4) == 3);
-      for (const int note : padVoicing) midi.AddNote(pad, barStart, barTicks - 10, note, Humanise(rng, 46, 3));
+      for (const int note : padVoicing) midi.AddNote(pad, barStart, barTicks - 10, note, Humanise(rng, 42, 3));
 
       const int root = DegreeNote(scale, bassTonic, chord);
       const int fifth = DegreeNote(scale, bassTonic, chord + 4);
@@ -314,7 +314,7 @@ std::vector<SongPlan> SongPlans() {
                    {3, 4, 2, 5, 1, 4, 0, 4}, ArpStyle::Flowing, 8, 11, 46, 89, 32, 49});
   // World map: a music-box waltz in C.
   plans.push_back({"worldmap", "", 0, 202, 60, Mode::Major, 100, 3, "AABA", {0, 3, 0, 4, 5, 3, 1, 4},
-                   {5, 2, 3, 0, 1, 4, 0, 4}, ArpStyle::Waltz, 10, 8, 12, 88, 32, 49});
+                   {5, 2, 3, 0, 1, 4, 0, 4}, ArpStyle::Waltz, 10, 8, 12, 89, 32, 49});
   // World 1, twilight forest: D major, harp ripples under celesta.
   plans.push_back({"world1", "", 1, 303, 62, Mode::Major, 80, 4, "ABA", {0, 2, 3, 0, 5, 3, 4, 4},
                    {5, 3, 0, 4, 5, 3, 1, 4}, ArpStyle::Flowing, 8, 73, 46, 89, 32, 49});

@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
   context.outDir = options.outDir;
   context.workDir = options.workDir;
   context.soundfont = options.soundfont;
+  std::string executable;
+  if (ReadBytes("/proc/self/exe", executable)) context.buildKey = HexKey(Hash(executable));
   context.toolVersions = ProgramOutputLine({context.fluidsynth, "--version"}) + "|" + ProgramOutputLine({context.espeak, "--version"});
 
   const std::vector<EffectRecipe> recipes = EffectRecipes();

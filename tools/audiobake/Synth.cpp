@@ -171,7 +171,7 @@ void AddNoise(Signal& out, double start, double seconds, NoiseColour colour, Biq
     const double white = rng.Range(-1.0, 1.0);
     double x = white;
     if (colour == NoiseColour::Pink) {
-      // Paul Kellet's economy pink filter.
+      // Pink noise from white: a sum of one-pole low-passes spaced to give -3 dB per octave.
       pink[0] = 0.99886 * pink[0] + white * 0.0555179;
       pink[1] = 0.99332 * pink[1] + white * 0.0750759;
       pink[2] = 0.96900 * pink[2] + white * 0.1538520;

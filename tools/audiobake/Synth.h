@@ -23,7 +23,7 @@ class Rng final {
   std::uint64_t _state;
 };
 
-/// Two-pole filter (RBJ cookbook) whose cut-off may move per sample.
+/// Two-pole filter (the usual audio-EQ biquad formulas) whose cut-off may move per sample.
 class Biquad final {
  public:
   enum class Kind { LowPass, HighPass, BandPass };
