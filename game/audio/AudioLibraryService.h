@@ -6,22 +6,22 @@
 #include <string>
 
 #include "engine/core/Life.h"
+#include "game/core/ServiceInterfaces.h"
 
 namespace lw {
 
 class AudioLibrary;
 class AudioLibraryServiceComponent;
 
-class AudioLibraryService {
+class AudioLibraryService : public IAudioLibraryService {
 public:
-    virtual ~AudioLibraryService() = default;
 
     /// Creates the "Audio Library Service" object unless it exists.
-    void Setup();
+    void Setup() override;
     /// Loads the library at path once; a path that does not exist logs an error and changes nothing.
-    void LoadLibrary(const std::string& path);
+    void LoadLibrary(const std::string& path) override;
     /// Takes a loaded library's items out of the main library and destroys it.
-    void UnloadLibrary(const std::string& path);
+    void UnloadLibrary(const std::string& path) override;
     bool IsLoaded(const std::string& path) const { return _pathLibraryMap.count(path) > 0; }
     AudioLibraryServiceComponent* ServiceComponent() const { return _component.Get(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Life.h"
+#include "game/core/ServiceInterfaces.h"
 #include "game/audio/AudioId.h"
 
 namespace lw {
@@ -14,22 +15,22 @@ class AudioClip;
 class AudioLibrary;
 class AudioServiceComponent;
 
-class AudioService {
+class AudioService : public IAudioService {
 public:
     /// The service Setup() was last called on.
     static inline AudioService* _instance = nullptr;
 
-    virtual ~AudioService();
+    ~AudioService() override;
 
     /// Creates the "Audio Service" object (both switches on) unless it exists; stores this as _instance.
-    void Setup();
+    void Setup() override;
 
-    bool effectsActive() const { return _effectsActive; }
+    bool effectsActive() const override { return _effectsActive; }
     /// Stores the switch, then stops every loop (also when switching on).
-    void SetEffectsActive(bool active);
-    bool musicActive() const { return _musicActive; }
+    void SetEffectsActive(bool active) override;
+    bool musicActive() const override { return _musicActive; }
     /// Stores the switch, then stops the background track.
-    void SetMusicActive(bool active);
+    void SetMusicActive(bool active) override;
 
     void PlayEffect(AudioId id);
     void PlayLoop(AudioId id);

@@ -7,30 +7,29 @@
 #include <string>
 
 #include "engine/core/Life.h"
+#include "game/core/ServiceInterfaces.h"
 
 namespace lw {
 
 class AudioClip;
 class BackgroundMusicServiceComponent;
 
-class BackgroundMusicService {
+class BackgroundMusicService : public IBackgroundMusicService {
 public:
     enum class State { None = 0, Muted = 1, Active = 2 };
     static constexpr float MUTE_TRANSITION_DURATION = 4;
 
-    virtual ~BackgroundMusicService() = default;
-
     /// Creates the "BackgroundMusicService" object unless it exists.
-    void Setup();
+    void Setup() override;
     void Play(const std::string& id, const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
               float transitionDuration);
     void Stop(const std::string& id, float transitionDuration);
     void StopAll(float transitionDuration);
     void ChangeVolume(const std::string& id, float newVolume, float transitionDuration);
     /// Fades every track out over 4 seconds and refuses new ones until UnMute().
-    void Mute();
+    void Mute() override;
     /// Lets tracks play again; nothing restarts by itself.
-    void UnMute();
+    void UnMute() override;
     void Pause();
     void Resume();
 

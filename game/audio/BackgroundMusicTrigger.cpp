@@ -6,14 +6,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/Collider2D.h"
 #include "game/audio/AudioShared.h"
 #include "game/audio/BackgroundMusicService.h"
 #include "game/audio/BackgroundMusicServiceComponent.h"
 
-#if __has_include("engine/physics/Collider2D.h")
-#include "engine/physics/Collider2D.h"
-#define LW_MUSIC_TRIGGER_HAS_COLLIDER 1
-#endif
 
 namespace lw {
 
@@ -38,11 +35,7 @@ void BackgroundMusicTrigger::Awake() {
     if (triggerCondition == TriggerCondition::Awake) Execute();
 }
 
-void BackgroundMusicTrigger::OnTriggerEnter2D([[maybe_unused]] Collider2D& other) {
-#ifdef LW_MUSIC_TRIGGER_HAS_COLLIDER
-    ColliderEntered(other.GetObject());
-#endif
-}
+void BackgroundMusicTrigger::OnTriggerEnter2D(Collider2D& other) { ColliderEntered(other.GetObject()); }
 
 void BackgroundMusicTrigger::ColliderEntered(Object& other) {
     if (triggerCondition != TriggerCondition::Collision) return;

@@ -4,21 +4,22 @@
 
 #include <vector>
 
+#include "game/core/ServiceInterfaces.h"
+
 namespace lw {
 
 class ManagedAudioSource;
 
-class ManagedAudioSourceService {
+class ManagedAudioSourceService : public IManagedAudioSourceService {
 public:
     enum class State { None = 0, Mute = 1, Active = 2 };
 
-    virtual ~ManagedAudioSourceService() = default;
-
-    void Setup() {}
+    /// Nothing to prepare; kept so every audio service is set up the same way.
+    void Setup() override {}
     void Add(ManagedAudioSource& source);
     void Remove(ManagedAudioSource& source);
-    void Mute();
-    void UnMute();
+    void Mute() override;
+    void UnMute() override;
 
     State GetState() const { return _state; }
     const std::vector<ManagedAudioSource*>& Sources() const { return _sources; }

@@ -10,6 +10,9 @@
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/audio/AudioClipPlayer.h"
 #include "game/audio/AudioEffectLowPassFilter.h"
 #include "game/audio/AudioIdPlayer.h"
@@ -222,6 +225,32 @@ TEST_F(AudioComponentsTest, ClipPlayerColliderAndTriggerPlayThroughTheService) {
     clipPlayer.Play();
     EXPECT_EQ(log->Count("Requested to play GameSmasherDown"), 2u);
     EXPECT_EQ(component->EffectsSource()->ActiveOneShots(), 3);
+}
+
+TEST_F(AudioComponentsTest, PhysicsContactsPlayTheColliderAndTriggerSounds) {
+    component->Library().AddItem(AudioId::GameSmasherDown, Tone("thud", 0.3f));
+    component->Library().AddItem(AudioId::GameWaterSplash, Tone("splash", 0.3f));
+    Object& ground = engine->CreateObject("Ground");
+    ground.GetTransform().SetPosition({0, -2, 0});
+    ground.AddComponent<BoxCollider2D>().SetSize({20, 1});
+    Object& water = engine->CreateObject("Water");
+    water.GetTransform().SetPosition({0, -0.5f, 0});
+    auto& surface = water.AddComponent<BoxCollider2D>();
+    surface.SetSize({20, 0.5f});
+    surface.SetIsTrigger(true);
+    water.AddComponent<SoundTrigger>().audioId = AudioId::GameWaterSplash;
+
+    Object& rock = engine->CreateObject("Rock");
+    rock.GetTransform().SetPosition({0, 1, 0});
+    rock.AddComponent<Rigidbody2D>();
+    rock.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+    auto& thud = rock.AddComponent<SoundCollider>();
+    thud.audioId = AudioId::GameSmasherDown;
+    thud.playOnce = true;
+    Frames(120); // falls through the water onto the ground and settles
+    EXPECT_EQ(log->Count("Requested to play GameWaterSplash"), 1u);
+    EXPECT_EQ(log->Count("Requested to play GameSmasherDown"), 1u) << "however often it bounces";
+    EXPECT_TRUE(thud.SoundPlayed());
 }
 
 TEST_F(AudioComponentsTest, LowPassEffectSlidesTheCutoffAndDeactivateZeroOpensAtOnce) {

@@ -8,6 +8,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/audio/AudioShared.h"
 #include "game/audio/BackgroundMusicItemComponent.h"
 #include "game/audio/BackgroundMusicService.h"
@@ -258,6 +261,31 @@ TEST_F(MusicTriggerTest, CollisionTriggersIgnoreTheGuideAndFireOnASwarmWisp) {
     music->Stop("world", 0);
     trigger.ColliderEntered(wisp);
     EXPECT_FALSE(component->IsPlaying("world")) << "only once";
+}
+
+TEST_F(MusicTriggerTest, AGuideFlyingThroughTheZoneDoesNotFireItButTheWispBehindDoes) {
+    auto& trigger = NewTrigger(BackgroundMusicTrigger::TriggerCondition::Collision);
+    auto& zone = trigger.GetObject();
+    auto& box = zone.AddComponent<BoxCollider2D>();
+    box.SetSize({1, 4});
+    box.SetIsTrigger(true);
+    auto flyer = [&](const char* name, float startX, bool wisp) -> Object& {
+        Object& o = engine->CreateObject(name);
+        o.GetTransform().SetPosition({startX, 0, 0});
+        auto& body = o.AddComponent<Rigidbody2D>();
+        body.SetGravityScale(0);
+        o.AddComponent<CircleCollider2D>().SetRadius(0.2f);
+        if (wisp) o.AddComponent<SwarmWisp>();
+        body.SetVelocity({6, 0});
+        return o;
+    };
+    flyer("Guide", -3, false);
+    Seconds(0.75f); // the guide is through
+    EXPECT_FALSE(component->IsPlaying("world"));
+    flyer("Wisp", -3, true);
+    Seconds(0.75f);
+    EXPECT_TRUE(component->IsPlaying("world")) << "the first wisp through starts the music";
+    EXPECT_EQ(log->Count("On Collision trigger for id=world"), 1u);
 }
 
 TEST_F(MusicTriggerTest, ARepeatingTriggerIsBlockedForASecondAfterFiring) {
