@@ -22,7 +22,15 @@ void AudioListenerContainer::Awake() {
     _listener = listener->Weak();
 }
 
-void AudioListenerContainer::OnDestroy() {
+void AudioListenerContainer::OnDisable() {
+    bool goingAway = IsPendingDestroy();
+    for (Transform* t = &GetTransform(); t && !goingAway; t = t->Parent()) goingAway = t->GetObject().IsPendingDestroy();
+    if (goingAway) Release();
+}
+
+void AudioListenerContainer::OnDestroy() { Release(); }
+
+void AudioListenerContainer::Release() {
     Object* listener = _listener.Get();
     if (listener && listener->GetTransform().Parent() == &GetTransform()) {
         listener->GetTransform().SetParent(nullptr, false);

@@ -340,6 +340,24 @@ TEST_F(AudioComponentsTest, ListenerContainerTakesTheTaggedEarAndLeavesItBehind)
     EXPECT_FALSE(tagged.IsPendingDestroy());
 }
 
+TEST_F(AudioComponentsTest, TheEarOfAPersistentSceneSurvivesTheLevelThatBorrowedIt) {
+    Object& ear = engine->CreateObject("Ear");
+    ear.AddComponent<AudioListener>();
+    Scene& level = NewScene("w01_01");
+    Object& guide = engine->CreateObject("Guide", nullptr, &level);
+    guide.GetTransform().SetPosition({7, 1, 0});
+    guide.AddComponent<AudioListenerContainer>();
+    ASSERT_EQ(ear.GetTransform().Parent(), &guide.GetTransform());
+    engine->Scenes().UnloadSceneAsync(level);
+    Frames(3);
+    ASSERT_EQ(engine->Scenes().GetSceneByName("w01_01"), nullptr);
+    EXPECT_FALSE(ear.IsPendingDestroy()) << "the listener is handed back before its borrower goes";
+    ASSERT_NE(ear.GetComponent<AudioListener>(), nullptr);
+    EXPECT_EQ(system->Listener(), ear.GetComponent<AudioListener>()) << "and is still the ear";
+    EXPECT_EQ(ear.GetTransform().Parent(), nullptr);
+    EXPECT_EQ(ear.GetTransform().Position().x, 0);
+}
+
 TEST_F(AudioComponentsTest, ListenerContainerFindsAnyListenerOrBecomesOne) {
     Object& lone = engine->CreateObject("Lone");
     lone.AddComponent<AudioListenerContainer>();
