@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/platform/Resources.h"
@@ -77,6 +78,24 @@ TEST_F(AudioLibraryDataTest, EveryLanguageLibraryHasEveryVoiceInItsOwnLanguage) 
         EXPECT_EQ(ids.size(), library->items.size()) << "one voice per id";
         EXPECT_EQ(folders.size(), 1u) << "all from one language's folder";
     }
+}
+
+TEST_F(AudioLibraryDataTest, EveryBakedClipWithASoundIdIsInALibrary) {
+    auto manifest = Resources::LoadJson("audio/manifest");
+    ASSERT_TRUE(manifest) << "the baked manifest";
+    std::set<std::string> listed;
+    std::vector<std::string> paths = {"Prefabs/Audio/AudioLibrary"};
+    for (const char* name : LANGUAGE_LIBRARIES) paths.push_back(std::string("Prefabs/Audio/") + name);
+    for (auto& path : paths)
+        if (AudioLibrary* library = Load(path))
+            for (auto& item : library->items) listed.insert(item->clip);
+    int withId = 0;
+    for (auto& clip : (*manifest)["clips"]) {
+        if (!clip.contains("id") || !clip["id"].is_string() || clip["id"].get<std::string>().empty()) continue;
+        ++withId;
+        EXPECT_EQ(listed.count("audio/" + clip["name"].get<std::string>()), 1u) << clip["name"];
+    }
+    EXPECT_GT(withId, 100);
 }
 
 } // namespace
