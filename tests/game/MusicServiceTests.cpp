@@ -15,6 +15,7 @@
 #include "game/audio/BackgroundMusicItemComponent.h"
 #include "game/audio/BackgroundMusicService.h"
 #include "game/audio/BackgroundMusicServiceComponent.h"
+#include "game/audio/BackgroundMusicTest.h"
 #include "game/audio/BackgroundMusicTrigger.h"
 #include "game/audio/TemplateInstancePool.h"
 #include "tests/support/EngineFixture.h"
@@ -216,6 +217,28 @@ TEST_F(MusicServiceTest, PauseSilencesAndResumeRestartsPausedTracks) {
     mixer.Render(RATE);
     music->Resume();
     EXPECT_GT(source->GetTime(), 0.9f) << "a playing track keeps playing";
+}
+
+TEST_F(MusicServiceTest, TheDemonstrationPlaysItsThreeTracksInTurn) {
+    Object& o = engine->CreateObject("Demo");
+    o.SetActive(false);
+    auto& demo = o.AddComponent<BackgroundMusicTest>();
+    demo.clipOne = "audio/music/home";
+    demo.clipTwo = "audio/effects/KidsCheer_1";
+    demo.clipThree = "audio/music/worldmap";
+    o.SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(component->IsPlaying("background"));
+    EXPECT_TRUE(Source("background")->Loop());
+    Seconds(5);
+    ASSERT_TRUE(component->IsPlaying("effect"));
+    EXPECT_FALSE(Source("effect")->Loop());
+    Seconds(3); // the cheer is shorter than that
+    EXPECT_FALSE(component->IsPlaying("effect"));
+    Seconds(2.1f);
+    EXPECT_FALSE(component->IsPlaying("background"));
+    ASSERT_TRUE(component->IsPlaying("loop"));
+    EXPECT_EQ(Source("loop")->Clip()->Path(), "audio/music/worldmap");
 }
 
 class MusicTriggerTest : public MusicServiceTest {
