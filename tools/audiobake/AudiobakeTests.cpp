@@ -185,6 +185,23 @@ TEST(Loudness, NormaliseMeetsTargetButNeverTheCeiling) {
   EXPECT_EQ(Normalise(silent, -18.0, -1.0), 1.0);
 }
 
+TEST(Loudness, CompressionTamesPeaksAndLeavesTheRest) {
+  // Four seconds of speech-level tone with one loud moment, as a synthesised voice has on some consonants.
+  Clip clip = Tone(300, 4.0, 0.1);
+  for (std::size_t i = 22050; i < 22050 + 2205; ++i) clip.samples[i] *= 8.0f;  // a 50 ms burst 18 dB over the tone
+  const Clip before = clip;
+  Compress(clip, 9.0, 3.0, 0.002, 0.08);
+  double burstBefore = 0.0, burstAfter = 0.0;
+  for (std::size_t i = 22050; i < 22050 + 2205; ++i) {
+    burstBefore += double(before.samples[i]) * before.samples[i];
+    burstAfter += double(clip.samples[i]) * clip.samples[i];
+  }
+  EXPECT_LT(10 * std::log10(burstAfter / burstBefore), -4.0) << "the burst is held down";
+  for (const std::size_t i : {std::size_t(1000), std::size_t(11000), std::size_t(100000)}) {
+    EXPECT_FLOAT_EQ(clip.samples[i], before.samples[i]) << "the tone away from the burst is untouched at " << i;
+  }
+}
+
 TEST(Loudness, ResamplingKeepsPitchAndLevel) {
   Clip in = Tone(1000, 1.0, 0.5);
   in.sampleRate = 22050;

@@ -205,6 +205,7 @@ bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry&
   Clip clip = Resample(raw, SAMPLE_RATE);
   RemoveDc(clip);
   TrimSilence(clip, -50.0, 0.08);
+  Compress(clip, 9.0, 3.0, 0.002, 0.08);
   // A touch of room makes the synthetic voice sound less boxed-in.
   AddRoom(clip.samples, 0.06, 0.5, 0.15);
   Normalise(clip, VOICE_RMS_DB, VOICE_CEILING_DB);

@@ -61,6 +61,24 @@ double Normalise(Clip& clip, double targetRmsDb, double ceilingDb) {
   return gain;
 }
 
+void Compress(Clip& clip, double aboveActiveDb, double ratio, double attackSeconds, double releaseSeconds) {
+  const Levels levels = Measure(clip);
+  if (levels.peakDb <= -199.0) return;
+  const double threshold = FromDb(levels.activeRmsDb + aboveActiveDb);
+  const double attack = 1.0 - std::exp(-1.0 / (attackSeconds * clip.sampleRate));
+  const double release = 1.0 - std::exp(-1.0 / (releaseSeconds * clip.sampleRate));
+  const std::size_t ch = std::size_t(clip.channels);
+  double envelope = 0.0;
+  for (std::size_t f = 0; f < clip.Frames(); ++f) {
+    double level = 0.0;
+    for (std::size_t c = 0; c < ch; ++c) level = std::max(level, double(std::fabs(clip.samples[f * ch + c])));
+    envelope += (level > envelope ? attack : release) * (level - envelope);
+    if (envelope <= threshold) continue;
+    const double gain = std::pow(threshold / envelope, 1.0 - 1.0 / ratio);
+    for (std::size_t c = 0; c < ch; ++c) clip.samples[f * ch + c] = float(clip.samples[f * ch + c] * gain);
+  }
+}
+
 void RemoveDc(Clip& clip) {
   const std::size_t frames = clip.Frames();
   if (frames == 0) return;

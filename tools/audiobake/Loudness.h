@@ -20,6 +20,11 @@ Levels Measure(const Clip& clip);
 /// Returns the gain applied (linear).
 double Normalise(Clip& clip, double targetRmsDb, double ceilingDb);
 
+/// Evens out a clip's loudest moments: where the level (followed with the given attack and release) rises more
+/// than aboveActiveDb over the clip's active RMS, the excess is divided by ratio. Speech synthesisers put sharp
+/// peaks on some consonants; without this they, not the voice, would decide how loud a line can be.
+void Compress(Clip& clip, double aboveActiveDb, double ratio, double attackSeconds, double releaseSeconds);
+
 /// Removes the mean of each channel.
 void RemoveDc(Clip& clip);
 

@@ -3,7 +3,7 @@
 # for loops the seam, by playing the clip twice in a row and comparing the high-frequency energy of the
 # 40 ms across the join with the same window elsewhere (a click shows as a large excess). Music is compared
 # with the windows across its other eight-bar section starts, where every part strikes at once as it does at
-# the join; other loops with five windows spread over the clip.
+# the join; other loops with nine windows spread over the clip.
 #   tools/audiobake/measure-audio.sh BUILD/assets/audio
 set -euo pipefail
 audio="${1:?usage: measure-audio.sh AUDIO_DIR}"
@@ -35,7 +35,7 @@ while read -r file kind; do
     if [ -n "$bpm" ]; then
       starts="$(awk -v l="$length" -v b="$bpm" -v n="$beats" 'BEGIN {s = 8 * n * 60 / b; for (t = s; t < l - 1; t += s) printf "%.4f ", t - 0.02}')"
     else
-      starts="$(awk -v l="$length" 'BEGIN {for (f = 0.2; f < 0.85; f += 0.15) printf "%.4f ", l * f}')"
+      starts="$(awk -v l="$length" 'BEGIN {for (f = 0.1; f < 0.95; f += 0.1) printf "%.4f ", l * f}')"
     fi
     for start in $starts; do elsewhere+="$(hf_rms "$scratch/twice.wav" "$start") "; done
     # The join against the loudest of the other windows, in dB; above about +6 dB would be a click.
