@@ -14,7 +14,6 @@ namespace lw {
 
 namespace {
 
-constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
 constexpr float MIN_SEGMENT = 0.006f; // shorter edges are rejected by the simulation
 
 // Turns the collider's local shapes into fixtures on its body, through the object's world transform and back
@@ -146,7 +145,7 @@ void Collider2D::ComputeRelativePose(Vec2& position, float& angle, Vec2& scale) 
     }
     const Transform& bt = _attached->GetTransform();
     Vec3 d = t.Position() - bt.Position();
-    float a = -bt.RotationZ() * DEG_TO_RAD;
+    float a = -bt.RotationZ() * DEG2RAD;
     position = {std::cos(a) * d.x - std::sin(a) * d.y, std::sin(a) * d.x + std::cos(a) * d.y};
     angle = t.RotationZ() - bt.RotationZ();
 }
@@ -167,13 +166,13 @@ void Collider2D::Attach() {
         const Transform& bt = _attached->GetTransform();
         Vec3 bp = bt.Position();
         bodyPos = {bp.x, bp.y};
-        bodyAngle = bt.RotationZ() * DEG_TO_RAD;
+        bodyAngle = bt.RotationZ() * DEG2RAD;
     } else {
         Vec3 p = t.Position();
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(p.x, p.y);
-        def.angle = t.RotationZ() * DEG_TO_RAD;
+        def.angle = t.RotationZ() * DEG2RAD;
         _body = world.CreateBody(&def);
         _ownsBody = true;
         bodyPos = {p.x, p.y};

@@ -15,8 +15,6 @@ namespace lw {
 
 namespace {
 
-constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
-
 Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
@@ -216,7 +214,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
             Vec3 p = t.Parent() ? t.Position() : t.LocalPosition();
             float angle = t.RotationZ();
             if (rb->_bodyType == RigidbodyType2D::Dynamic) {
-                body->SetTransform({p.x, p.y}, angle * DEG_TO_RAD);
+                body->SetTransform({p.x, p.y}, angle * DEG2RAD);
                 body->SetAwake(true);
             } else {
                 rb->_hasMove = rb->_hasRotate = true;
@@ -227,7 +225,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         }
         if (!rb->_hasMove && !rb->_hasRotate) continue;
         b2Vec2 target = rb->_hasMove ? b2Vec2(rb->_moveTarget.x, rb->_moveTarget.y) : body->GetPosition();
-        float targetAngle = rb->_hasRotate ? rb->_rotateTarget * DEG_TO_RAD : body->GetAngle();
+        float targetAngle = rb->_hasRotate ? rb->_rotateTarget * DEG2RAD : body->GetAngle();
         if (rb->_bodyType == RigidbodyType2D::Dynamic) {
             body->SetTransform(target, targetAngle);
             rb->_hasMove = rb->_hasRotate = false;
@@ -276,7 +274,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         }
         c->_moving = true;
         c->_target = {p.x, p.y};
-        c->_targetAngle = t.RotationZ() * DEG_TO_RAD;
+        c->_targetAngle = t.RotationZ() * DEG2RAD;
         body->SetLinearVelocity(invDt * (b2Vec2(p.x, p.y) - body->GetPosition()));
         body->SetAngularVelocity((c->_targetAngle - body->GetAngle()) * invDt);
     }
@@ -306,14 +304,14 @@ void PhysicsWorld::SyncAfterStep() {
             t.SetLocalPosition({p.x, p.y, lp.z});
             if (!rb->_freezeRotation) {
                 Vec3 r = t.LocalRotation();
-                t.SetLocalRotation({r.x, r.y, a / DEG_TO_RAD});
+                t.SetLocalRotation({r.x, r.y, a / DEG2RAD});
             }
         } else {
             Vec3 wp = t.Position();
             t.SetPosition({p.x, p.y, wp.z});
             if (!rb->_freezeRotation) {
                 Vec3 r = t.Rotation();
-                t.SetRotation({r.x, r.y, a / DEG_TO_RAD});
+                t.SetRotation({r.x, r.y, a / DEG2RAD});
             }
         }
         rb->_syncedVersion = t.Version();
