@@ -18,9 +18,12 @@ namespace {
 
 b2BodyType ToBox2D(RigidbodyType2D t) {
     switch (t) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+        return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -235,8 +238,10 @@ float Rigidbody2D::AngularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (!_body) return;
-    if (_moving) _savedAngular = degreesPerSecond * DEG2RAD;
-    else _body->SetAngularVelocity(degreesPerSecond * DEG2RAD);
+    if (_moving)
+        _savedAngular = degreesPerSecond * DEG2RAD;
+    else
+        _body->SetAngularVelocity(degreesPerSecond * DEG2RAD);
 }
 
 void Rigidbody2D::AddForce(Vec2 force) {
@@ -279,7 +284,9 @@ void Rigidbody2D::MoveRotation(float degrees) {
     _rotateTarget = degrees;
 }
 
-bool Rigidbody2D::IsAwake() const { return _body && _body->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return _body && _body->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
     if (_body) _body->SetAwake(true);
@@ -288,7 +295,8 @@ void Rigidbody2D::WakeUp() {
 int Rigidbody2D::AttachedColliderCount() const {
     if (!_world) return 0;
     int n = 0;
-    for (Collider2D* c : _world->_colliders) n += c->_attached == this;
+    for (Collider2D* c : _world->_colliders)
+        n += c->_attached == this;
     return n;
 }
 

@@ -49,8 +49,9 @@ void TweenShapes::BuildPath(Tween& t, const std::vector<Vec3>& cp) {
         const Vec3 p0 = i == 0 ? cp[0] * 2 - cp[1] : cp[i - 1];
         const Vec3 p3 = i + 2 < n ? cp[i + 2] : cp[n - 1] * 2 - cp[n - 2];
         for (int s = 1; s <= res; ++s) {
-            const Vec3 q = s == res ? cp[i + 1]
-                                    : CatmullRom(p0, cp[i], cp[i + 1], p3, static_cast<float>(s) / static_cast<float>(res));
+            const Vec3 q = s == res
+                               ? cp[i + 1]
+                               : CatmullRom(p0, cp[i], cp[i + 1], p3, static_cast<float>(s) / static_cast<float>(res));
             t.lengths.push_back(t.lengths.back() + Vec3::Distance(t.points.back(), q));
             t.points.push_back(q);
         }
