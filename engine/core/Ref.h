@@ -23,8 +23,6 @@ public:
 };
 
 template <class T> class Ref final : public RefBase {
-    static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>);
-
 public:
     Ref() = default;
     Ref(T* target) { Set(target); }
@@ -46,6 +44,7 @@ public:
         _token = target ? target->Life() : nullptr;
     }
     bool Bind(Object* object, Component* component) override {
+        static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>);
         if constexpr (std::is_same_v<T, Object>) {
             if (!object && component) object = &component->GetObject();
             Set(object);
