@@ -15,6 +15,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -138,6 +139,7 @@ void AudioSystem::LoadEfx() {
 void AudioSystem::Close() {
     if (!_context) return;
     for (AudioSource* s : _sources) s->ReleaseVoices();
+    for (AudioStream* s : _streams) s->Release();
     // Copy: releasing a buffer takes the clip off the list.
     std::vector<AudioClip*> clips(TrackedClips().begin(), TrackedClips().end());
     for (AudioClip* c : clips) c->ReleaseBuffer();
@@ -210,6 +212,12 @@ void AudioSystem::Register(AudioSource& source) {
 }
 
 void AudioSystem::Unregister(AudioSource& source) { std::erase(_sources, &source); }
+
+void AudioSystem::Register(AudioStream& stream) {
+    if (std::find(_streams.begin(), _streams.end(), &stream) == _streams.end()) _streams.push_back(&stream);
+}
+
+void AudioSystem::Unregister(AudioStream& stream) { std::erase(_streams, &stream); }
 
 void AudioSystem::Register(AudioListener& listener) {
     if (std::find(_listeners.begin(), _listeners.end(), &listener) != _listeners.end()) return;
