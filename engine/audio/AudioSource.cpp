@@ -279,7 +279,7 @@ void AudioSource::SetLoop(bool loop) {
 
 void AudioSource::SetSpatialBlend(float blend) {
     _spatialBlend = Clamp01(blend);
-    UpdateVoices();
+    PlaceVoices();
 }
 
 void AudioSource::SetBypassEffects(bool value) {
@@ -303,6 +303,12 @@ void AudioSource::ApplyFilters() {
 void AudioSource::UpdateVoices() {
     if (_voiceGeneration != AudioSystem::Generation()) return;
     PruneOneShots();
+    // 2D voices were placed when they started; only positioned ones follow their object.
+    if (_spatialBlend > 0) PlaceVoices();
+}
+
+void AudioSource::PlaceVoices() {
+    if (_voiceGeneration != AudioSystem::Generation()) return;
     bool flat = _spatialBlend <= 0;
     Vec3 p = flat ? Vec3{} : GetTransform().Position();
     auto place = [&](unsigned v) {

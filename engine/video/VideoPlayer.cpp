@@ -183,7 +183,8 @@ void VideoPlayer::Advance(double dt) {
                     (_frame.rgba.empty() || until + EPSILON >= _frame.time + 1.0 / _decoder->FrameRate());
     _clock = finished ? std::max(_clock, std::min(until, std::max(Length(), _frame.time))) : until;
     if (!finished) FeedAudio();
-    bool raiseStarted = _startPending && !_frame.rgba.empty();
+    // Started once a picture of this playback is shown (not one held from before a rewind).
+    bool raiseStarted = _startPending && !_frame.rgba.empty() && !_seeked;
     if (raiseStarted) _startPending = false;
     if (finished) {
         if (isLooping) {

@@ -275,6 +275,29 @@ TEST_F(AudioTest, GlobalVolumeAndReopeningTheDevice) {
     EXPECT_GT(Energy(Render(0.1f)), 0.01) << "clips upload again to the new device";
 }
 
+TEST_F(AudioTest, PositionedSourcesPanAndTwoDSourcesDoNot) {
+    engine->CreateObject("Ear").AddComponent<AudioListener>();
+    auto& s = NewSource(Tone(440, 1.0f), true);
+    s.GetTransform().SetPosition({6, 0, 0});
+    auto balance = [&](float blend) {
+        s.SetSpatialBlend(blend);
+        s.Play();
+        Frames(1);
+        auto out = Render(0.2f);
+        double left = 0, right = 0;
+        for (size_t i = 0; i < out.size(); i += 2) {
+            left += double(out[i]) * out[i];
+            right += double(out[i + 1]) * out[i + 1];
+        }
+        s.Stop();
+        return right / std::max(left, 1e-12);
+    };
+    EXPECT_NEAR(balance(0), 1.0, 0.01) << "2D playback ignores the position";
+    EXPECT_GT(balance(1), 4.0) << "a source to the right of the ear is heard on the right";
+    s.GetTransform().SetPosition({-6, 0, 0});
+    EXPECT_LT(balance(1), 0.25);
+}
+
 // The route of a headless run with a file: OpenAL Soft's wave backend, chosen through ALSOFT_CONF. The backend
 // is picked once per process, so this case needs a process of its own (ctest runs every case alone).
 TEST(AudioWaveOutput, HeadlessRunWritesTheMixToAWaveFile) {
