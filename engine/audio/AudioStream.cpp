@@ -25,7 +25,8 @@ void AudioStream::Release() {
         alSourcei(_voice, AL_BUFFER, 0);
         ALuint v = _voice;
         alDeleteSources(1, &v);
-        for (auto& q : _queued) _free.push_back(q.first);
+        for (auto& q : _queued)
+            _free.push_back(q.first);
         if (!_free.empty()) alDeleteBuffers(static_cast<ALsizei>(_free.size()), _free.data());
     }
     _voice = 0;
@@ -109,7 +110,8 @@ void AudioStream::Stop() {
     Recycle();
     // Unqueue whatever was left (stopping marks every queued buffer processed).
     alSourcei(_voice, AL_BUFFER, 0);
-    for (auto& q : _queued) _free.push_back(q.first);
+    for (auto& q : _queued)
+        _free.push_back(q.first);
     _queued.clear();
 }
 
@@ -125,7 +127,8 @@ float AudioStream::QueuedSeconds() const {
     ALint processed = 0;
     alGetSourcei(_voice, AL_BUFFERS_PROCESSED, &processed);
     float total = 0;
-    for (size_t i = static_cast<size_t>(std::max(processed, 0)); i < _queued.size(); ++i) total += _queued[i].second;
+    for (size_t i = static_cast<size_t>(std::max(processed, 0)); i < _queued.size(); ++i)
+        total += _queued[i].second;
     ALfloat offset = 0;
     alGetSourcef(_voice, AL_SEC_OFFSET, &offset);
     return std::max(total - offset, 0.0f);

@@ -30,15 +30,19 @@ template <class Key> std::pair<size_t, float> Locate(const std::vector<Key>& key
 float Curve::Apply(float t) const {
     t = Clamp01(t);
     switch (kind) {
-    case Kind::Linear: return t;
-    case Kind::Stepped: return t >= 1 ? 1.0f : 0.0f;
+    case Kind::Linear:
+        return t;
+    case Kind::Stepped:
+        return t >= 1 ? 1.0f : 0.0f;
     case Kind::Bezier: {
         // Solve x(s) = t for s by bisection (x is monotonic for control x in 0..1), then take y(s).
         float lo = 0, hi = 1, s = t;
         for (int i = 0; i < 24; ++i) {
             s = (lo + hi) * 0.5f;
-            if (Bezier(x1, x2, s) < t) lo = s;
-            else hi = s;
+            if (Bezier(x1, x2, s) < t)
+                lo = s;
+            else
+                hi = s;
         }
         return Bezier(y1, y2, s);
     }
@@ -48,9 +52,12 @@ float Curve::Apply(float t) const {
 
 float Animation::LastKeyTime() const {
     float last = 0;
-    for (auto& t : bones) last = std::max(last, t.keys.back().time);
-    for (auto& t : colors) last = std::max(last, t.keys.back().time);
-    for (auto& t : attachments) last = std::max(last, t.keys.back().time);
+    for (auto& t : bones)
+        last = std::max(last, t.keys.back().time);
+    for (auto& t : colors)
+        last = std::max(last, t.keys.back().time);
+    for (auto& t : attachments)
+        last = std::max(last, t.keys.back().time);
     if (!events.empty()) last = std::max(last, events.back().time);
     return last;
 }
@@ -64,7 +71,9 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
         const BoneKey& n = t.keys[std::min(i + 1, t.keys.size() - 1)];
         float a = Lerp(k.a, n.a, p), b = Lerp(k.b, n.b, p);
         switch (t.kind) {
-        case BoneTimeline::Kind::Rotate: bone.rotation = bone.data->rotation + a; break;
+        case BoneTimeline::Kind::Rotate:
+            bone.rotation = bone.data->rotation + a;
+            break;
         case BoneTimeline::Kind::Translate:
             bone.x = bone.data->x + a;
             bone.y = bone.data->y + b;

@@ -55,18 +55,21 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, const std::s
     return entry;
 }
 
-std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, const std::string& name, bool loop,
-                                                         float delay) {
+std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, const std::string& name, bool loop, float delay) {
     if (track < 0) track = 0;
     auto last = GetCurrent(track);
     if (!last) return SetAnimation(track, name, loop);
-    while (last->_next) last = last->_next;
+    while (last->_next)
+        last = last->_next;
     auto entry = NewEntry(track, name, loop);
     if (delay <= 0) {
         float d = last->Duration();
-        if (!last->_current) delay += d;
-        else if (last->loop && d > 0) delay += d * (1 + std::floor(last->_trackTime / d));
-        else delay += std::max(d, last->_trackTime);
+        if (!last->_current)
+            delay += d;
+        else if (last->loop && d > 0)
+            delay += d * (1 + std::floor(last->_trackTime / d));
+        else
+            delay += std::max(d, last->_trackTime);
     }
     entry->delay = delay;
     last->_next = entry;
@@ -90,7 +93,8 @@ void AnimationState::ClearTrack(int track) {
 }
 
 void AnimationState::ClearTracks() {
-    for (int i = 0; i < TrackCount(); ++i) ClearTrack(i);
+    for (int i = 0; i < TrackCount(); ++i)
+        ClearTrack(i);
 }
 
 void AnimationState::QueueEvents(const std::shared_ptr<TrackEntry>& entry, float from, float to) {
@@ -122,9 +126,12 @@ void AnimationState::Advance(TrackEntry& entry, const std::shared_ptr<TrackEntry
     QueueEvents(self, from, to);
     float d = entry.Duration();
     bool completed = false;
-    if (d <= 0) completed = entry.loop || entry._completions == 0;
-    else if (entry.loop) completed = std::floor(to / d) > std::floor(std::max(from, 0.0f) / d);
-    else completed = from < d && to >= d;
+    if (d <= 0)
+        completed = entry.loop || entry._completions == 0;
+    else if (entry.loop)
+        completed = std::floor(to / d) > std::floor(std::max(from, 0.0f) / d);
+    else
+        completed = from < d && to >= d;
     if (completed) {
         ++entry._completions;
         _notices.push_back({Kind::Complete, self, {}});

@@ -13,12 +13,16 @@ Vec2 Bone::WorldToLocal(Vec2 p) const {
     return {(d * x - b * y) / det, (a * y - c * x) / det};
 }
 
-float Bone::WorldRotation() const { return std::atan2(c, a) * RAD2DEG; }
+float Bone::WorldRotation() const {
+    return std::atan2(c, a) * RAD2DEG;
+}
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const SkeletonAtlas> atlas)
     : _data(std::move(data)), _atlas(std::move(atlas)) {
-    for (auto& b : _data->Bones()) _bones.push_back({&b});
-    for (auto& s : _data->Slots()) _slots.push_back({&s});
+    for (auto& b : _data->Bones())
+        _bones.push_back({&b});
+    for (auto& s : _data->Slots())
+        _slots.push_back({&s});
     SetToSetupPose();
     UpdateWorldTransform();
     Bind();
@@ -46,7 +50,7 @@ void Skeleton::Bind() {
         const std::vector<Vec2>& uvs = att.type == AttachmentType::Region ? quad : att.uvs;
         for (size_t i = 0; i < uvs.size(); ++i) {
             out.local.push_back(att.type == AttachmentType::Mesh && !att.vertices.empty() ? att.vertices[i]
-                                                                                           : onRegion(uvs[i]));
+                                                                                          : onRegion(uvs[i]));
             out.uvs.push_back(texture(uvs[i]));
         }
         if (att.type == AttachmentType::Mesh && !att.weights.empty()) {
@@ -160,9 +164,11 @@ void Skeleton::BuildMesh(SkeletonMesh& mesh) const {
             mesh.colors.push_back(tint);
         }
         if (att->type == AttachmentType::Region) {
-            for (uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u}) mesh.indices.push_back(part.firstVertex + i);
+            for (uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u})
+                mesh.indices.push_back(part.firstVertex + i);
         } else {
-            for (uint32_t i : att->triangles) mesh.indices.push_back(part.firstVertex + i);
+            for (uint32_t i : att->triangles)
+                mesh.indices.push_back(part.firstVertex + i);
         }
         part.vertexCount = static_cast<uint32_t>(mesh.positions.size()) - part.firstVertex;
         part.indexCount = static_cast<uint32_t>(mesh.indices.size()) - part.firstIndex;

@@ -45,9 +45,13 @@ void SkeletonBehaviour::SetFlipX(bool flip) {
     _skeleton->BuildMesh(_mesh);
 }
 
-void SkeletonBehaviour::Awake() { Initialize(false); }
+void SkeletonBehaviour::Awake() {
+    Initialize(false);
+}
 
-void SkeletonBehaviour::Update() { Step(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void SkeletonBehaviour::Update() {
+    Step(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
 
 void SkeletonBehaviour::Step(float dt) {
     if (!_skeleton) return;

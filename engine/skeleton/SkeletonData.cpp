@@ -221,8 +221,10 @@ bool SkeletonData::ParseInto(const json& j, std::string& error) {
                 att.slot = slot;
                 att.index = static_cast<int>(_attachments.size());
                 std::string type = r.Text(a, "type", "region");
-                if (type == "mesh") att.type = AttachmentType::Mesh;
-                else if (type != "region") return r.Fail("type must be \"region\" or \"mesh\"");
+                if (type == "mesh")
+                    att.type = AttachmentType::Mesh;
+                else if (type != "region")
+                    return r.Fail("type must be \"region\" or \"mesh\"");
                 att.region = r.Text(a, "region", attName);
                 att.x = r.Number(a, "x", 0);
                 att.y = r.Number(a, "y", 0);
@@ -238,7 +240,8 @@ bool SkeletonData::ParseInto(const json& j, std::string& error) {
                     if (uvs == a.end() || !uvs->is_array() || uvs->size() % 2 != 0 || uvs->size() < 6)
                         return r.Fail("'uvs' must hold x, y pairs of at least three vertices");
                     for (size_t i = 0; i < uvs->size(); i += 2) {
-                        if (!(*uvs)[i].is_number() || !(*uvs)[i + 1].is_number()) return r.Fail("'uvs' must be numbers");
+                        if (!(*uvs)[i].is_number() || !(*uvs)[i + 1].is_number())
+                            return r.Fail("'uvs' must be numbers");
                         att.uvs.push_back({(*uvs)[i].get<float>(), (*uvs)[i + 1].get<float>()});
                     }
                     size_t n = att.uvs.size();
@@ -265,7 +268,8 @@ bool SkeletonData::ParseInto(const json& j, std::string& error) {
                                 total += weight.get<float>();
                             }
                             if (total <= 0) return r.Fail("a vertex's weights must not all be 0");
-                            for (auto& p : inf) p.second /= total;
+                            for (auto& p : inf)
+                                p.second /= total;
                             att.weights.push_back(std::move(inf));
                         }
                     }
@@ -328,10 +332,14 @@ bool SkeletonData::ParseAnimation(const std::string& name, const json& a, Animat
             for (auto& [kind, keys] : timelines.items()) {
                 BoneTimeline t;
                 t.bone = bone;
-                if (kind == "rotate") t.kind = BoneTimeline::Kind::Rotate;
-                else if (kind == "translate") t.kind = BoneTimeline::Kind::Translate;
-                else if (kind == "scale") t.kind = BoneTimeline::Kind::Scale;
-                else return r.Fail("unknown timeline '" + kind + "' (rotate, translate, scale)");
+                if (kind == "rotate")
+                    t.kind = BoneTimeline::Kind::Rotate;
+                else if (kind == "translate")
+                    t.kind = BoneTimeline::Kind::Translate;
+                else if (kind == "scale")
+                    t.kind = BoneTimeline::Kind::Scale;
+                else
+                    return r.Fail("unknown timeline '" + kind + "' (rotate, translate, scale)");
                 if (!keys.is_array() || keys.empty()) return r.Fail("'" + kind + "' needs a list of keys");
                 float fallback = t.kind == BoneTimeline::Kind::Scale ? 1.0f : 0.0f;
                 for (const json& k : keys) {

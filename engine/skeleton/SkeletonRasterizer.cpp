@@ -11,9 +11,11 @@ namespace lw {
 
 RasterImage::RasterImage(int w, int h, Color fill) : width(w), height(h) {
     pixels.resize(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4);
-    uint8_t c[4] = {static_cast<uint8_t>(Clamp01(fill.r) * 255 + 0.5f), static_cast<uint8_t>(Clamp01(fill.g) * 255 + 0.5f),
-                    static_cast<uint8_t>(Clamp01(fill.b) * 255 + 0.5f), static_cast<uint8_t>(Clamp01(fill.a) * 255 + 0.5f)};
-    for (size_t i = 0; i < pixels.size(); i += 4) std::copy(c, c + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
+    uint8_t c[4] = {
+        static_cast<uint8_t>(Clamp01(fill.r) * 255 + 0.5f), static_cast<uint8_t>(Clamp01(fill.g) * 255 + 0.5f),
+        static_cast<uint8_t>(Clamp01(fill.b) * 255 + 0.5f), static_cast<uint8_t>(Clamp01(fill.a) * 255 + 0.5f)};
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        std::copy(c, c + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 RasterImage RasterImage::LoadPng(const std::string& path) {

@@ -26,7 +26,9 @@ struct RasterImage {
     bool SavePng(const std::string& path) const;
     /// Copies src into this image with its top-left at (x, y), clipped.
     void Blit(const RasterImage& src, int x, int y);
-    uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
+    uint8_t* At(int x, int y) {
+        return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    }
     const uint8_t* At(int x, int y) const {
         return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     }

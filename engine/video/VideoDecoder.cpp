@@ -24,10 +24,13 @@ void RouteLog(void*, int level, const char* format, va_list args) {
     char line[512];
     std::vsnprintf(line, sizeof(line), format, args);
     std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
     if (text.empty()) return;
-    if (level <= AV_LOG_ERROR) Log::Error("[FFmpeg] {0}", text);
-    else Log::Warning("[FFmpeg] {0}", text);
+    if (level <= AV_LOG_ERROR)
+        Log::Error("[FFmpeg] {0}", text);
+    else
+        Log::Warning("[FFmpeg] {0}", text);
 }
 
 std::string AvError(int code) {
@@ -89,10 +92,14 @@ bool VideoDecoder::Init(const std::string& path) {
     AVRational rate = av_guess_frame_rate(_format, vs, nullptr);
     if (rate.num > 0 && rate.den > 0) _frameRate = av_q2d(rate);
     // Times count from the first picture (a sound track's encoder delay can move the pictures off zero).
-    if (vs->start_time != AV_NOPTS_VALUE) _startTime = static_cast<double>(vs->start_time) * _videoTimeBase;
-    else if (_format->start_time != AV_NOPTS_VALUE) _startTime = static_cast<double>(_format->start_time) / AV_TIME_BASE;
-    if (_format->duration != AV_NOPTS_VALUE) _duration = static_cast<double>(_format->duration) / AV_TIME_BASE;
-    else if (vs->duration != AV_NOPTS_VALUE) _duration = static_cast<double>(vs->duration) * _videoTimeBase;
+    if (vs->start_time != AV_NOPTS_VALUE)
+        _startTime = static_cast<double>(vs->start_time) * _videoTimeBase;
+    else if (_format->start_time != AV_NOPTS_VALUE)
+        _startTime = static_cast<double>(_format->start_time) / AV_TIME_BASE;
+    if (_format->duration != AV_NOPTS_VALUE)
+        _duration = static_cast<double>(_format->duration) / AV_TIME_BASE;
+    else if (vs->duration != AV_NOPTS_VALUE)
+        _duration = static_cast<double>(vs->duration) * _videoTimeBase;
 
     _audioStream = av_find_best_stream(_format, AVMEDIA_TYPE_AUDIO, -1, _videoStream, nullptr, 0);
     if (_audioStream >= 0) {
@@ -105,7 +112,8 @@ bool VideoDecoder::Init(const std::string& path) {
             if (swr_alloc_set_opts2(&_swr, &stereo, AV_SAMPLE_FMT_FLT, _audioRate, &_audio->ch_layout,
                                     _audio->sample_fmt, _audio->sample_rate, 0, nullptr) < 0 ||
                 swr_init(_swr) < 0) {
-                Log::Warning("[VideoDecoder::Open] The sound track of {0} cannot be converted; playing without it", path);
+                Log::Warning("[VideoDecoder::Open] The sound track of {0} cannot be converted; playing without it",
+                             path);
                 swr_free(&_swr);
                 avcodec_free_context(&_audio);
             }
@@ -144,9 +152,11 @@ void VideoDecoder::Seek(double seconds) {
         _seekPending = true;
         _seekTarget = std::max(seconds, 0.0);
         // Drop at once what is queued, so the consumer never shows a frame from before the seek.
-        for (auto& f : _frames) _freeFrames.push_back(std::move(f.rgba));
+        for (auto& f : _frames)
+            _freeFrames.push_back(std::move(f.rgba));
         _frames.clear();
-        for (auto& c : _chunks) _freeChunks.push_back(std::move(c.samples));
+        for (auto& c : _chunks)
+            _freeChunks.push_back(std::move(c.samples));
         _chunks.clear();
         _eof = false;
         ++_serial;
@@ -237,8 +247,10 @@ void VideoDecoder::Run() {
             _produced.notify_all();
             continue;
         }
-        if (_packet->stream_index == _videoStream) DecodePacket(_video, _packet, true, serial);
-        else if (_audio && _packet->stream_index == _audioStream) DecodePacket(_audio, _packet, false, serial);
+        if (_packet->stream_index == _videoStream)
+            DecodePacket(_video, _packet, true, serial);
+        else if (_audio && _packet->stream_index == _audioStream)
+            DecodePacket(_audio, _packet, false, serial);
         av_packet_unref(_packet);
     }
 }
@@ -246,8 +258,10 @@ void VideoDecoder::Run() {
 void VideoDecoder::DecodePacket(AVCodecContext* ctx, AVPacket* packet, bool video, uint64_t serial) {
     if (avcodec_send_packet(ctx, packet) < 0) return;
     while (avcodec_receive_frame(ctx, _frame) == 0) {
-        if (video) HandleVideoFrame(_frame, serial);
-        else HandleAudioFrame(_frame, serial);
+        if (video)
+            HandleVideoFrame(_frame, serial);
+        else
+            HandleAudioFrame(_frame, serial);
         av_frame_unref(_frame);
     }
 }

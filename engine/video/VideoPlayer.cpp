@@ -96,7 +96,8 @@ void VideoPlayer::Rewind() {
     _seeked = true;
     if (_decoder) _decoder->Seek(0);
     if (_sound) _sound->Stop();
-    for (auto& c : _chunks) _decoder->RecycleAudio(std::move(c));
+    for (auto& c : _chunks)
+        _decoder->RecycleAudio(std::move(c));
     _chunks.clear();
 }
 
@@ -119,23 +120,35 @@ void VideoPlayer::SetTime(double seconds) {
     }
 }
 
-double VideoPlayer::Length() const { return _decoder ? _decoder->Duration() : 0.0; }
-double VideoPlayer::FrameRate() const { return _decoder ? _decoder->FrameRate() : 0.0; }
-int VideoPlayer::Width() const { return _decoder ? _decoder->Width() : 0; }
-int VideoPlayer::Height() const { return _decoder ? _decoder->Height() : 0; }
+double VideoPlayer::Length() const {
+    return _decoder ? _decoder->Duration() : 0.0;
+}
+double VideoPlayer::FrameRate() const {
+    return _decoder ? _decoder->FrameRate() : 0.0;
+}
+int VideoPlayer::Width() const {
+    return _decoder ? _decoder->Width() : 0;
+}
+int VideoPlayer::Height() const {
+    return _decoder ? _decoder->Height() : 0;
+}
 
 void VideoPlayer::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void VideoPlayer::OnDisable() { Stop(); }
+void VideoPlayer::OnDisable() {
+    Stop();
+}
 
 void VideoPlayer::OnDestroy() {
     _sound.reset();
     _decoder.reset();
 }
 
-void VideoPlayer::Update() { Advance(Time::UnscaledDeltaTime()); }
+void VideoPlayer::Update() {
+    Advance(Time::UnscaledDeltaTime());
+}
 
 void VideoPlayer::TakeFrames(double until) {
     const double frameTime = 1.0 / _decoder->FrameRate();
@@ -179,8 +192,8 @@ void VideoPlayer::Advance(double dt) {
     if (!_decoder || !_playing || _paused) return;
     double until = _clock + std::max(dt, 0.0);
     TakeFrames(until);
-    bool finished = _decoder->Finished() &&
-                    (_frame.rgba.empty() || until + EPSILON >= _frame.time + 1.0 / _decoder->FrameRate());
+    bool finished =
+        _decoder->Finished() && (_frame.rgba.empty() || until + EPSILON >= _frame.time + 1.0 / _decoder->FrameRate());
     _clock = finished ? std::max(_clock, std::min(until, std::max(Length(), _frame.time))) : until;
     if (!finished) FeedAudio();
     // Started once a picture of this playback is shown (not one held from before a rewind).

@@ -54,7 +54,8 @@ protected:
                 // Mirroring about the creature's origin: pixel centre x + 0.5 maps to 2 * origin - (x + 0.5).
                 int bx = mirrorB ? static_cast<int>(2 * ORIGIN.x) - 1 - x : x;
                 if (bx < 0 || bx >= b.width) continue;
-                for (int c = 0; c < 3; ++c) sum += std::abs(a.At(x, y)[c] - b.At(bx, y)[c]);
+                for (int c = 0; c < 3; ++c)
+                    sum += std::abs(a.At(x, y)[c] - b.At(bx, y)[c]);
             }
         return sum / (a.width * a.height * 3.0);
     }

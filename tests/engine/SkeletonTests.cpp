@@ -75,7 +75,8 @@ protected:
         });
     }
     void Steps(int n, float dt) {
-        for (int i = 0; i < n; ++i) state->Update(dt);
+        for (int i = 0; i < n; ++i)
+            state->Update(dt);
     }
 
     std::shared_ptr<const SkeletonData> data;
@@ -112,9 +113,9 @@ TEST_F(SkeletonTest, AddingBehindALoopWaitsForTheEndOfTheCurrentLoop) {
     EXPECT_EQ(state->GetCurrent(0)->AnimationName(), "loop");
     Steps(2, 0.1f);
     EXPECT_EQ(state->GetCurrent(0), b);
-    journal.erase(std::remove_if(journal.begin(), journal.end(),
-                                 [](const std::string& s) { return s.rfind("event", 0) == 0; }),
-                  journal.end());
+    journal.erase(
+        std::remove_if(journal.begin(), journal.end(), [](const std::string& s) { return s.rfind("event", 0) == 0; }),
+        journal.end());
     EXPECT_EQ(journal, (Journal{"start loop", "complete loop", "complete loop", "end loop", "start b"}));
 }
 
@@ -123,8 +124,8 @@ TEST_F(SkeletonTest, SetReplacesTheCurrentEntryAndDropsTheQueue) {
     state->AddAnimation(0, "b", false, 0);
     state->SetAnimation(0, "loop", false);
     Steps(10, 0.2f);
-    EXPECT_EQ(journal, (Journal{"start a", "end a", "start loop", "event loop hit 7", "event loop hit 9",
-                                "complete loop"}));
+    EXPECT_EQ(journal,
+              (Journal{"start a", "end a", "start loop", "event loop hit 7", "event loop hit 9", "complete loop"}));
     state->ClearTrack(0);
     EXPECT_EQ(journal.back(), "end loop");
     EXPECT_EQ(state->GetCurrent(0), nullptr);
@@ -180,7 +181,7 @@ TEST_F(SkeletonTest, KeyframesCurvesColoursAndAttachments) {
         {0.5f, 2, 2, 1, 50, 0.5f, nullptr},       // symmetric ease passes the middle; stepped scale holds
         {0.8f, 2.6f, 3.2f, 1, -1, 0.2f, "other"}, // eases out: above the linear 80
         {1.0f, 3, 4, 3, 100, 0, "other"},
-        {2.0f, 3, 4, 3, 100, 0, "other"},          // held at the end
+        {2.0f, 3, 4, 3, 100, 0, "other"}, // held at the end
     };
     for (const Case& c : cases) {
         entry->SetTrackTime(c.time);
@@ -265,10 +266,12 @@ TEST_F(SkeletonTest, MalformedDataIsRefusedWithTheReason) {
          "must not decrease"},
         {R"({"bones": [{"name": "r"}], "animations": {"a": {"bones": {"r": {"rotate": [{"time": 0, "curve": "bouncy"}]}}}}})",
          "'curve'"},
-        {R"({"bones": [{"name": "r"}], "animations": {"a": {"bones": {"q": {"rotate": [{"time": 0}]}}}}})", "unknown bone"},
+        {R"({"bones": [{"name": "r"}], "animations": {"a": {"bones": {"q": {"rotate": [{"time": 0}]}}}}})",
+         "unknown bone"},
         {R"({"bones": [{"name": "r", "x": "far"}]})", "'x' is not a number"},
         {R"({"bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r"}], "attachments": {"s": {"m": {"type": "mesh",
-            "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 3]}}}})", "does not exist"},
+            "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 3]}}}})",
+         "does not exist"},
         {"{not json", "not valid JSON"},
     };
     for (const Case& c : cases) {
@@ -284,8 +287,13 @@ TEST_F(SkeletonTest, SampleCreatureDurationsByExactName) {
     struct Case {
         const char* name;
         float duration;
-    } cases[] = {{"walk-right", 0.8f}, {"walk-left", 0.8f}, {"turn-right", 0.4f}, {"turn-left", 0.4f},
-                 {"Walk-Right", 0}, {"walk", 0}, {"", 0}};
+    } cases[] = {{"walk-right", 0.8f},
+                 {"walk-left", 0.8f},
+                 {"turn-right", 0.4f},
+                 {"turn-left", 0.4f},
+                 {"Walk-Right", 0},
+                 {"walk", 0},
+                 {"", 0}};
     auto& o = engine->CreateObject("Creature");
     o.SetActive(false);
     auto& anim = o.AddComponent<SkeletonAnimation>();

@@ -31,12 +31,12 @@ protected:
         player = &engine->CreateObject("Video").AddComponent<VideoPlayer>();
         player->file = TestVideo();
         player->started.Subscribe([this](VideoPlayer&) { journal.push_back("started"); });
-        player->endReached.Subscribe([this](VideoPlayer& p) {
-            journal.push_back("end@" + std::to_string(p.FrameIndex()));
-        });
+        player->endReached.Subscribe(
+            [this](VideoPlayer& p) { journal.push_back("end@" + std::to_string(p.FrameIndex())); });
     }
     void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / DT + 0.5); ++i) player->Advance(DT);
+        for (int i = 0; i < static_cast<int>(seconds / DT + 0.5); ++i)
+            player->Advance(DT);
     }
 
     VideoPlayer* player = nullptr;
@@ -47,7 +47,8 @@ TEST_F(VideoTest, PlaysEveryFrameOnceAndReportsStartAndEnd) {
     player->Play();
     EXPECT_TRUE(journal.empty()) << "started waits for the first picture";
     uint64_t firstVersion = player->FrameVersion();
-    for (int i = 0; i < 200 && journal.size() < 2; ++i) Frames(1); // through the component's own update
+    for (int i = 0; i < 200 && journal.size() < 2; ++i)
+        Frames(1); // through the component's own update
     EXPECT_EQ(journal, (std::vector<std::string>{"started", "end@49"}));
     EXPECT_EQ(player->FramesShown(), 50);
     EXPECT_EQ(player->FramesDropped(), 0);
@@ -72,11 +73,13 @@ TEST_F(VideoTest, PictureChangesAndSoundTrackReachesTheAudioEngine) {
     Run(0.5);
     ASSERT_NE(player->CurrentFrame(), nullptr);
     size_t changed = 0;
-    for (size_t i = 0; i < first.size(); ++i) changed += first[i] != player->CurrentFrame()[i];
+    for (size_t i = 0; i < first.size(); ++i)
+        changed += first[i] != player->CurrentFrame()[i];
     EXPECT_GT(changed, first.size() / 20) << "the moving pattern changes the picture";
     auto mix = engine->System<AudioSystem>().Render(4800);
     double energy = 0;
-    for (size_t i = 0; i < mix.size(); i += 2) energy += double(mix[i]) * mix[i];
+    for (size_t i = 0; i < mix.size(); i += 2)
+        energy += double(mix[i]) * mix[i];
     EXPECT_GT(energy / (mix.size() / 2), 1e-3) << "the tone plays";
 }
 
