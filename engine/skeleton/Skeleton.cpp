@@ -147,8 +147,7 @@ void Skeleton::BuildMesh(SkeletonMesh& mesh) const {
         const Bone& bone = _bones[static_cast<size_t>(slot.data->bone)];
         SkeletonMesh::Part part;
         part.slot = slot.data->index;
-        part.attachment = att->name;
-        part.region = att->region;
+        part.attachment = att;
         part.firstVertex = static_cast<uint32_t>(mesh.positions.size());
         part.firstIndex = static_cast<uint32_t>(mesh.indices.size());
         for (size_t i = 0; i < bound.local.size(); ++i) {
@@ -172,7 +171,7 @@ void Skeleton::BuildMesh(SkeletonMesh& mesh) const {
         }
         part.vertexCount = static_cast<uint32_t>(mesh.positions.size()) - part.firstVertex;
         part.indexCount = static_cast<uint32_t>(mesh.indices.size()) - part.firstIndex;
-        mesh.parts.push_back(std::move(part));
+        mesh.parts.push_back(part);
     }
 }
 

@@ -11,11 +11,13 @@
 
 namespace lw {
 
+struct AttachmentData;
+
 struct SkeletonMesh {
     struct Part {
         int slot = 0;
-        std::string attachment;
-        std::string region;
+        /// The attachment drawn (its name, region and kind); owned by the skeleton's data.
+        const AttachmentData* attachment = nullptr;
         uint32_t firstVertex = 0, vertexCount = 0;
         uint32_t firstIndex = 0, indexCount = 0;
     };

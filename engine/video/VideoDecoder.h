@@ -38,7 +38,8 @@ struct VideoAudioChunk {
 
 class VideoDecoder final {
 public:
-    static constexpr size_t FRAME_QUEUE = 8;
+    /// Pictures decoded ahead; four keep a 1080p video under 35 MB of queued frames.
+    static constexpr size_t FRAME_QUEUE = 4;
     static constexpr int AUDIO_CHANNELS = 2;
 
     /// Opens a file and starts decoding; null with a logged error when it cannot be read.

@@ -238,7 +238,7 @@ TEST_F(SkeletonTest, RegionQuadAndWeightedMeshFollowTheirBones) {
     skeleton.BuildMesh(mesh);
     ASSERT_EQ(mesh.parts.size(), 2u);
     // The box: pivot at its left middle on the arm bone at (1, 0), 2 x 1 units.
-    EXPECT_EQ(mesh.parts[0].attachment, "box");
+    EXPECT_EQ(mesh.parts[0].attachment->name, "box");
     EXPECT_EQ(mesh.positions[0], Vec2(1, -0.5f));
     EXPECT_EQ(mesh.positions[2], Vec2(3, 0.5f));
     EXPECT_EQ(mesh.uvs[0], Vec2(0, 1)) << "v runs down the image";
