@@ -48,7 +48,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, std:
         std::vector<float> mono(static_cast<size_t>(got));
         for (size_t f = 0; f < mono.size(); ++f) {
             float sum = 0;
-            for (int c = 0; c < channels; ++c) sum += raw[f * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+            for (int c = 0; c < channels; ++c)
+                sum += raw[f * static_cast<size_t>(channels) + static_cast<size_t>(c)];
             mono[f] = sum / static_cast<float>(channels);
         }
         raw = std::move(mono);
@@ -72,11 +73,17 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
     _samples.resize(_samples.size() - _samples.size() % static_cast<size_t>(_channels));
 }
 
-AudioClip::~AudioClip() { ReleaseBuffer(); }
+AudioClip::~AudioClip() {
+    ReleaseBuffer();
+}
 
-int64_t AudioClip::Frames() const { return static_cast<int64_t>(_samples.size()) / _channels; }
+int64_t AudioClip::Frames() const {
+    return static_cast<int64_t>(_samples.size()) / _channels;
+}
 
-float AudioClip::Length() const { return static_cast<float>(Frames()) / static_cast<float>(_sampleRate); }
+float AudioClip::Length() const {
+    return static_cast<float>(Frames()) / static_cast<float>(_sampleRate);
+}
 
 unsigned AudioClip::Buffer() {
     if (_buffer != 0 && _bufferGeneration == AudioSystem::Generation()) return _buffer;

@@ -8,11 +8,17 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(AudioListener);
 
-float AudioListener::Volume() { return Engine::Get().System<AudioSystem>().GlobalVolume(); }
+float AudioListener::Volume() {
+    return Engine::Get().System<AudioSystem>().GlobalVolume();
+}
 
-void AudioListener::SetVolume(float volume) { Engine::Get().System<AudioSystem>().SetGlobalVolume(volume); }
+void AudioListener::SetVolume(float volume) {
+    Engine::Get().System<AudioSystem>().SetGlobalVolume(volume);
+}
 
-void AudioListener::OnEnable() { Engine::Get().System<AudioSystem>().Register(*this); }
+void AudioListener::OnEnable() {
+    Engine::Get().System<AudioSystem>().Register(*this);
+}
 
 void AudioListener::OnDisable() {
     if (auto* sys = Engine::Get().FindSystem<AudioSystem>()) sys->Unregister(*this);

@@ -38,9 +38,13 @@ float AudioLowPassFilter::HighFrequencyGain() const {
     return GainForCutoff(_cutoffFrequency);
 }
 
-void AudioLowPassFilter::OnEnable() { Changed(); }
+void AudioLowPassFilter::OnEnable() {
+    Changed();
+}
 
-void AudioLowPassFilter::OnDisable() { Changed(); }
+void AudioLowPassFilter::OnDisable() {
+    Changed();
+}
 
 void AudioLowPassFilter::OnDestroy() {
     // Already disabled; the filter is gone once the object is freed, so refresh again without it.

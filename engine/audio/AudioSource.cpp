@@ -18,7 +18,9 @@ LW_REGISTER_COMPONENT(AudioSource);
 
 namespace {
 
-AudioSystem* System() { return Engine::Exists() ? &Engine::Get().System<AudioSystem>() : nullptr; }
+AudioSystem* System() {
+    return Engine::Exists() ? &Engine::Get().System<AudioSystem>() : nullptr;
+}
 
 ALint State(unsigned voice) {
     ALint state = AL_INITIAL;
@@ -79,13 +81,17 @@ void AudioSource::SetClipPath(const std::string& resourcePath) {
     _clipPath = resourcePath;
 }
 
-void AudioSource::Awake() { Clip(); }
+void AudioSource::Awake() {
+    Clip();
+}
 
 void AudioSource::OnEnable() {
     if (_playOnAwake && Clip()) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     ReleaseVoices();
@@ -174,7 +180,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 void AudioSource::Stop() {
     if (_voice && _voiceGeneration == AudioSystem::Generation()) alSourceStop(_voice);
     if (_voiceGeneration == AudioSystem::Generation())
-        for (auto& o : _oneShots) DeleteVoice(o.voice);
+        for (auto& o : _oneShots)
+            DeleteVoice(o.voice);
     _oneShots.clear();
     _paused = false;
     _pendingTime = 0;
@@ -257,7 +264,8 @@ void AudioSource::SetVolume(float volume) {
     _volume = std::max(volume, 0.0f);
     if (_voiceGeneration != AudioSystem::Generation()) return;
     if (_voice) alSourcef(_voice, AL_GAIN, _mute ? 0.0f : _volume);
-    for (auto& o : _oneShots) alSourcef(o.voice, AL_GAIN, _mute ? 0.0f : _volume * o.volumeScale);
+    for (auto& o : _oneShots)
+        alSourcef(o.voice, AL_GAIN, _mute ? 0.0f : _volume * o.volumeScale);
 }
 
 void AudioSource::SetMute(bool mute) {
@@ -269,17 +277,19 @@ void AudioSource::SetPitch(float pitch) {
     _pitch = pitch;
     if (_voiceGeneration != AudioSystem::Generation()) return;
     if (_voice) alSourcef(_voice, AL_PITCH, std::max(_pitch, 0.01f));
-    for (auto& o : _oneShots) alSourcef(o.voice, AL_PITCH, std::max(_pitch, 0.01f));
+    for (auto& o : _oneShots)
+        alSourcef(o.voice, AL_PITCH, std::max(_pitch, 0.01f));
 }
 
 void AudioSource::SetLoop(bool loop) {
     _loop = loop;
-    if (_voice && _voiceGeneration == AudioSystem::Generation()) alSourcei(_voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (_voice && _voiceGeneration == AudioSystem::Generation())
+        alSourcei(_voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::SetSpatialBlend(float blend) {
     _spatialBlend = Clamp01(blend);
-    UpdateVoices();
+    PlaceVoices();
 }
 
 void AudioSource::SetBypassEffects(bool value) {
@@ -297,12 +307,19 @@ void AudioSource::ApplyFilters() {
     auto* sys = System();
     if (!sys) return;
     if (_voice) sys->ApplyFilter(*this, _voice);
-    for (auto& o : _oneShots) sys->ApplyFilter(*this, o.voice);
+    for (auto& o : _oneShots)
+        sys->ApplyFilter(*this, o.voice);
 }
 
 void AudioSource::UpdateVoices() {
     if (_voiceGeneration != AudioSystem::Generation()) return;
     PruneOneShots();
+    // 2D voices were placed when they started; only positioned ones follow their object.
+    if (_spatialBlend > 0) PlaceVoices();
+}
+
+void AudioSource::PlaceVoices() {
+    if (_voiceGeneration != AudioSystem::Generation()) return;
     bool flat = _spatialBlend <= 0;
     Vec3 p = flat ? Vec3{} : GetTransform().Position();
     auto place = [&](unsigned v) {
@@ -311,13 +328,15 @@ void AudioSource::UpdateVoices() {
         alSource3f(v, AL_POSITION, p.x, p.y, p.z);
     };
     if (_voice) place(_voice);
-    for (auto& o : _oneShots) place(o.voice);
+    for (auto& o : _oneShots)
+        place(o.voice);
 }
 
 void AudioSource::ReleaseVoices() {
     if (_voiceGeneration == AudioSystem::Generation()) {
         if (_voice) DeleteVoice(_voice);
-        for (auto& o : _oneShots) DeleteVoice(o.voice);
+        for (auto& o : _oneShots)
+            DeleteVoice(o.voice);
     }
     _voice = 0;
     _oneShots.clear();

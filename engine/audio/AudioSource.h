@@ -87,6 +87,7 @@ private:
     unsigned NewVoice();
     void ApplySettings(unsigned voice, float gain);
     void PruneOneShots() const;
+    void PlaceVoices();
 
     struct OneShot {
         unsigned voice;

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -42,12 +43,22 @@ LPALCRENDERSAMPLESSOFT pRenderSamples = nullptr;
 
 AudioSystem::AudioSystem() = default;
 
-AudioSystem::~AudioSystem() { Close(); }
+AudioSystem::~AudioSystem() {
+    Close();
+}
 
-bool AudioSystem::LibraryStarted() { return gLibraryStarted; }
-uint64_t AudioSystem::Generation() { return gGeneration; }
-void AudioSystem::TrackClip(AudioClip& clip) { TrackedClips().insert(&clip); }
-void AudioSystem::UntrackClip(AudioClip& clip) { TrackedClips().erase(&clip); }
+bool AudioSystem::LibraryStarted() {
+    return gLibraryStarted;
+}
+uint64_t AudioSystem::Generation() {
+    return gGeneration;
+}
+void AudioSystem::TrackClip(AudioClip& clip) {
+    TrackedClips().insert(&clip);
+}
+void AudioSystem::UntrackClip(AudioClip& clip) {
+    TrackedClips().erase(&clip);
+}
 
 bool AudioSystem::UseWaveFileOutput(const std::string& wavPath, const std::string& configPath) {
     if (gLibraryStarted) return false;
@@ -82,14 +93,19 @@ bool AudioSystem::OpenDevice(bool offline, int sampleRate) {
     std::vector<ALCint> attributes;
     if (offline) {
         if (!pLoopbackOpen) {
-            pLoopbackOpen = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-                alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+            pLoopbackOpen =
+                reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
             pRenderSamples =
                 reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         }
         if (pLoopbackOpen && pRenderSamples) device = pLoopbackOpen(nullptr);
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                      ALC_FREQUENCY, sampleRate, 0};
+        attributes = {ALC_FORMAT_CHANNELS_SOFT,
+                      ALC_STEREO_SOFT,
+                      ALC_FORMAT_TYPE_SOFT,
+                      ALC_FLOAT_SOFT,
+                      ALC_FREQUENCY,
+                      sampleRate,
+                      0};
     } else {
         device = alcOpenDevice(nullptr);
     }
@@ -137,10 +153,14 @@ void AudioSystem::LoadEfx() {
 
 void AudioSystem::Close() {
     if (!_context) return;
-    for (AudioSource* s : _sources) s->ReleaseVoices();
+    for (AudioSource* s : _sources)
+        s->ReleaseVoices();
+    for (AudioStream* s : _streams)
+        s->Release();
     // Copy: releasing a buffer takes the clip off the list.
     std::vector<AudioClip*> clips(TrackedClips().begin(), TrackedClips().end());
-    for (AudioClip* c : clips) c->ReleaseBuffer();
+    for (AudioClip* c : clips)
+        c->ReleaseBuffer();
     if (_scratchFilter) {
         ALuint f = _scratchFilter;
         pDeleteFilters(1, &f);
@@ -209,7 +229,17 @@ void AudioSystem::Register(AudioSource& source) {
     if (std::find(_sources.begin(), _sources.end(), &source) == _sources.end()) _sources.push_back(&source);
 }
 
-void AudioSystem::Unregister(AudioSource& source) { std::erase(_sources, &source); }
+void AudioSystem::Unregister(AudioSource& source) {
+    std::erase(_sources, &source);
+}
+
+void AudioSystem::Register(AudioStream& stream) {
+    if (std::find(_streams.begin(), _streams.end(), &stream) == _streams.end()) _streams.push_back(&stream);
+}
+
+void AudioSystem::Unregister(AudioStream& stream) {
+    std::erase(_streams, &stream);
+}
 
 void AudioSystem::Register(AudioListener& listener) {
     if (std::find(_listeners.begin(), _listeners.end(), &listener) != _listeners.end()) return;
@@ -255,7 +285,8 @@ void AudioSystem::ApplyFilter(AudioSource& source, unsigned voice) {
 
 void AudioSystem::RefreshFilters() {
     if (!_context) return;
-    for (AudioSource* s : _sources) s->ApplyFilters();
+    for (AudioSource* s : _sources)
+        s->ApplyFilters();
 }
 
 void AudioSystem::UpdateListener() {
@@ -270,7 +301,8 @@ void AudioSystem::UpdateListener() {
 void AudioSystem::AfterUpdate() {
     if (!_context) return;
     UpdateListener();
-    for (AudioSource* s : _sources) s->UpdateVoices();
+    for (AudioSource* s : _sources)
+        s->UpdateVoices();
 }
 
 } // namespace lw

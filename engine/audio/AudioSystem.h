@@ -20,6 +20,7 @@ class AudioSource;
 class AudioListener;
 class AudioLowPassFilter;
 class AudioClip;
+class AudioStream;
 
 class AudioSystem final : public EngineSystem {
 public:
@@ -63,6 +64,8 @@ public:
     void Unregister(AudioSource& source);
     void Register(AudioListener& listener);
     void Unregister(AudioListener& listener);
+    void Register(AudioStream& stream);
+    void Unregister(AudioStream& stream);
     AudioListener* Listener() const { return _listener; }
     /// Re-applies low-pass filters to every voice (a filter changed or was switched on or off).
     void RefreshFilters();
@@ -87,6 +90,7 @@ private:
     bool _efx = false;
     std::vector<AudioSource*> _sources;
     std::vector<AudioListener*> _listeners;
+    std::vector<AudioStream*> _streams;
     AudioListener* _listener = nullptr;
 };
 

@@ -5,9 +5,9 @@
 #include <sndfile.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -35,7 +35,8 @@ std::shared_ptr<AudioClip> WhiteNoise(float seconds) {
     std::mt19937 gen(7);
     std::uniform_real_distribution<float> d(-0.5f, 0.5f);
     std::vector<float> s(static_cast<size_t>(seconds * RATE));
-    for (auto& v : s) v = d(gen);
+    for (auto& v : s)
+        v = d(gen);
     return AudioClip::FromSamples("noise", std::move(s), 1, RATE);
 }
 
@@ -43,7 +44,8 @@ std::shared_ptr<AudioClip> WhiteNoise(float seconds) {
 double Energy(const std::vector<float>& stereo, size_t from = 0, size_t to = SIZE_MAX) {
     to = std::min(to, stereo.size() / 2);
     double sum = 0;
-    for (size_t f = from; f < to; ++f) sum += double(stereo[f * 2]) * stereo[f * 2];
+    for (size_t f = from; f < to; ++f)
+        sum += double(stereo[f * 2]) * stereo[f * 2];
     return to > from ? sum / double(to - from) : 0;
 }
 
@@ -73,16 +75,17 @@ std::vector<float> ReadWave(const std::string& path, int* rate = nullptr) {
     if (rate) *rate = info.samplerate;
     if (info.channels == 1) {
         std::vector<float> st;
-        for (float v : s) st.insert(st.end(), {v, v});
+        for (float v : s)
+            st.insert(st.end(), {v, v});
         return st;
     }
     return s;
 }
 
 std::string TempDir() {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("lw-audio-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    auto dir =
+        std::filesystem::temp_directory_path() / ("lw-audio-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     return dir.string();
 }
@@ -134,7 +137,8 @@ TEST_F(AudioTest, ClipLengthFromSamplesAndFiles) {
         SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
         ASSERT_NE(f, nullptr) << c.name;
         std::vector<float> s(static_cast<size_t>(c.frames));
-        for (size_t n = 0; n < s.size(); ++n) s[n] = 0.3f * std::sin(float(n) * 0.05f);
+        for (size_t n = 0; n < s.size(); ++n)
+            s[n] = 0.3f * std::sin(float(n) * 0.05f);
         sf_writef_float(f, s.data(), c.frames);
         sf_close(f);
     }
@@ -221,7 +225,8 @@ TEST_F(AudioTest, ListenerLowPassCutsHighFrequenciesOfNoiseAndSwitchesOff) {
     filter.SetEnabled(false);
     double restored = measure(effects, "restored");
 
-    std::printf("high/low band: open %.3f muffled %.4f bypassed %.3f restored %.3f\n", open, muffled, bypassed, restored);
+    std::printf("high/low band: open %.3f muffled %.4f bypassed %.3f restored %.3f\n", open, muffled, bypassed,
+                restored);
     EXPECT_LT(muffled, open * 0.1) << "high band relative to the low band drops at 1000 Hz";
     EXPECT_NEAR(bypassed, open, open * 0.3) << "a source bypassing listener effects is untouched";
     EXPECT_NEAR(restored, open, open * 0.3) << "switching the filter off restores the spectrum";
@@ -273,6 +278,29 @@ TEST_F(AudioTest, GlobalVolumeAndReopeningTheDevice) {
     s.Play();
     EXPECT_TRUE(s.IsPlaying());
     EXPECT_GT(Energy(Render(0.1f)), 0.01) << "clips upload again to the new device";
+}
+
+TEST_F(AudioTest, PositionedSourcesPanAndTwoDSourcesDoNot) {
+    engine->CreateObject("Ear").AddComponent<AudioListener>();
+    auto& s = NewSource(Tone(440, 1.0f), true);
+    s.GetTransform().SetPosition({6, 0, 0});
+    auto balance = [&](float blend) {
+        s.SetSpatialBlend(blend);
+        s.Play();
+        Frames(1);
+        auto out = Render(0.2f);
+        double left = 0, right = 0;
+        for (size_t i = 0; i < out.size(); i += 2) {
+            left += double(out[i]) * out[i];
+            right += double(out[i + 1]) * out[i + 1];
+        }
+        s.Stop();
+        return right / std::max(left, 1e-12);
+    };
+    EXPECT_NEAR(balance(0), 1.0, 0.01) << "2D playback ignores the position";
+    EXPECT_GT(balance(1), 4.0) << "a source to the right of the ear is heard on the right";
+    s.GetTransform().SetPosition({-6, 0, 0});
+    EXPECT_LT(balance(1), 0.25);
 }
 
 // The route of a headless run with a file: OpenAL Soft's wave backend, chosen through ALSOFT_CONF. The backend
