@@ -3,6 +3,7 @@
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
+#include "game/audio/AudioFade.h"
 
 namespace lw {
 
@@ -19,10 +20,8 @@ void AudioEffectLowPassFilter::Activate(float transitionDuration) {
     AudioLowPassFilter* filter = lowPassFilter.Get();
     if (!filter) return;
     filter->SetEnabled(true);
-    Ref<AudioLowPassFilter> target = filter;
-    _tween.Start(*this, filter->CutoffFrequency(), cutOffFrequency, transitionDuration, [target](float hz) {
-        if (target) target->SetCutoffFrequency(hz);
-    });
+    _tween = FadeValue(filter, filter->Life(), filter->CutoffFrequency(), cutOffFrequency, transitionDuration,
+                       [filter](float hz) { filter->SetCutoffFrequency(hz); });
 }
 
 void AudioEffectLowPassFilter::Deactivate(float transitionDuration) {
@@ -30,15 +29,9 @@ void AudioEffectLowPassFilter::Deactivate(float transitionDuration) {
     _filterIsActive = false;
     AudioLowPassFilter* filter = lowPassFilter.Get();
     if (!filter) return;
-    Ref<AudioLowPassFilter> target = filter;
-    _tween.Start(
-        *this, filter->CutoffFrequency(), OPEN_CUTOFF, transitionDuration,
-        [target](float hz) {
-            if (target) target->SetCutoffFrequency(hz);
-        },
-        [target] {
-            if (target) target->SetEnabled(false);
-        });
+    _tween = FadeValue(filter, filter->Life(), filter->CutoffFrequency(), OPEN_CUTOFF, transitionDuration,
+                       [filter](float hz) { filter->SetCutoffFrequency(hz); },
+                       [filter] { filter->SetEnabled(false); });
 }
 
 } // namespace lw

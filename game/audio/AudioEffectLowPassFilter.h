@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/audio/AudioEffectBase.h"
-#include "game/audio/AudioTween.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace lw {
 
@@ -27,7 +27,7 @@ public:
     bool filterActive() const { return _filterIsActive; }
 
 private:
-    AudioTween _tween;
+    TweenHandle _tween;
     bool _filterIsActive = false;
 };
 

@@ -8,7 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/audio/TemplateInstancePool.h"
+#include "engine/tween/Tweens.h"
+#include "game/audio/AudioFade.h"
+#include "game/behaviours/TemplateInstancePool.h"
 
 namespace lw {
 
@@ -150,22 +152,20 @@ void AudioServiceComponent::SetBackground(AudioId id) {
     }
     if (bg.Clip() == clip) return;
     float volume = item->volume;
-    auto weak = bg.WeakAs<AudioSource>();
-    auto set = [weak](float v) {
-        if (AudioSource* s = weak.Get()) s->SetVolume(v);
-    };
-    _backgroundTween.Start(*this, bg.Volume(), 0, FADE_DURATION, set, [this, weak, clip, volume, set] {
-        AudioSource* s = weak.Get();
-        if (!s) return;
-        s->SetClip(clip);
-        s->Play();
-        _backgroundTween.Start(*this, 0, volume, FADE_DURATION, set);
+    AudioSource* source = &bg;
+    auto set = [source](float v) { source->SetVolume(v); };
+    Tweens::Kill(source);
+    FadeValue(source, source->Life(), bg.Volume(), 0, FADE_DURATION, set, [source, clip, volume, set] {
+        source->SetClip(clip);
+        source->Play();
+        FadeValue(source, source->Life(), 0, volume, FADE_DURATION, set);
     });
 }
 
 void AudioServiceComponent::StopBackground() {
-    _backgroundTween.Kill();
-    if (_backgroundSource) _backgroundSource->Stop();
+    if (!_backgroundSource) return;
+    Tweens::Kill(_backgroundSource);
+    _backgroundSource->Stop();
 }
 
 float AudioServiceComponent::GetDuration(AudioId id) {

@@ -13,7 +13,6 @@
 #include "engine/core/Ref.h"
 #include "game/audio/AudioId.h"
 #include "game/audio/AudioLibrary.h"
-#include "game/audio/AudioTween.h"
 
 namespace lw {
 
@@ -65,7 +64,6 @@ private:
     AudioSource* _backgroundSource = nullptr;
     TemplateInstancePool* _loopPool = nullptr;
     std::map<AudioId, WeakPtr<AudioSource>> _idLoopMap;
-    AudioTween _backgroundTween;
 };
 
 } // namespace lw

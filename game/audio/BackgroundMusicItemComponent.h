@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/audio/AudioTween.h"
 
 namespace lw {
 
@@ -15,12 +14,6 @@ public:
     Ref<AudioSource> audioSource;
 
     void Reflect(Reflector& r) override;
-
-    /// The volume fade running on the track's source.
-    AudioTween& Tween() { return _tween; }
-
-private:
-    AudioTween _tween;
 };
 
 } // namespace lw

@@ -9,8 +9,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "game/audio/AudioFade.h"
 #include "game/audio/BackgroundMusicItemComponent.h"
-#include "game/audio/TemplateInstancePool.h"
+#include "game/behaviours/TemplateInstancePool.h"
 
 namespace lw {
 
@@ -57,10 +59,8 @@ void BackgroundMusicServiceComponent::Play(const std::string& id, const std::sha
     source->SetSpatialBlend(0);
     object->SetName(Format("Audio Source id={0} clip={1}", id, clip ? clip->Name() : std::string()));
 
-    Ref<AudioSource> target = source;
-    track->Tween().Start(*this, 0, volume, transitionDuration, [target](float v) {
-        if (target) target->SetVolume(v);
-    });
+    Tweens::Kill(source);
+    FadeValue(source, source->Life(), 0, volume, transitionDuration, [source](float v) { source->SetVolume(v); });
 
     _idSourceMap[id] = track->WeakAs<BackgroundMusicItemComponent>();
     object->SetActive(true);
@@ -90,21 +90,20 @@ void BackgroundMusicServiceComponent::Stop(const std::string& id, float transiti
         return;
     }
     auto weakTrack = track->WeakAs<BackgroundMusicItemComponent>();
-    Ref<AudioSource> target = source;
-    track->Tween().Start(
-        *this, source->Volume(), 0, transitionDuration,
-        [target](float v) {
-            if (target) target->SetVolume(v);
-        },
-        [this, weakTrack] {
-            if (auto* t = weakTrack.Get()) Release(*t);
-        });
+    Tweens::Kill(source);
+    FadeValue(source, source->Life(), source->Volume(), 0, transitionDuration,
+              [source](float v) { source->SetVolume(v); },
+              [this, weakTrack] {
+                  if (auto* t = weakTrack.Get()) Release(*t);
+              });
 }
 
 void BackgroundMusicServiceComponent::Release(BackgroundMusicItemComponent& track) {
-    track.Tween().Kill();
     track.StopAllRoutines();
-    if (AudioSource* source = track.audioSource.Get()) source->Stop();
+    if (AudioSource* source = track.audioSource.Get()) {
+        Tweens::Kill(source);
+        source->Stop();
+    }
     if (_loopPool) _loopPool->Return(track.GetObject());
 }
 
@@ -121,10 +120,9 @@ void BackgroundMusicServiceComponent::ChangeVolume(const std::string& id, float 
     Log::Info("[BackgroundMusicServiceComponent] Changing volume for clip with id={0}", id);
     AudioSource* source = track->audioSource.Get();
     if (!source || std::fabs(source->Volume() - newVolume) < 0.01f) return;
-    Ref<AudioSource> target = source;
-    track->Tween().Start(*this, source->Volume(), newVolume, transitionDuration, [target](float v) {
-        if (target) target->SetVolume(v);
-    });
+    Tweens::Kill(source);
+    FadeValue(source, source->Life(), source->Volume(), newVolume, transitionDuration,
+              [source](float v) { source->SetVolume(v); });
 }
 
 void BackgroundMusicServiceComponent::Pause() {

@@ -5,6 +5,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/tween/Tweens.h"
+#include "game/audio/AudioFade.h"
 #include "game/audio/AudioShared.h"
 #include "game/audio/ManagedAudioSourceService.h"
 
@@ -46,24 +48,26 @@ void ManagedAudioSource::Play(float transitionDuration) {
     if (randomizeStart) RandomizeStart();
     if (transitionDuration > 0) {
         AudioSource* source = _source;
-        _tween.Start(*this, 0, source->Volume(), transitionDuration, [source](float v) { source->SetVolume(v); });
+        Tweens::Kill(source);
+        FadeValue(source, source->Life(), 0, source->Volume(), transitionDuration,
+                  [source](float v) { source->SetVolume(v); });
     }
 }
 
 void ManagedAudioSource::Stop(float transitionDuration) {
     if (!_source || !_source->IsPlaying()) return;
+    AudioSource* source = _source;
+    Tweens::Kill(source);
     if (transitionDuration <= 0) {
-        _tween.Kill();
-        _source->Stop();
+        source->Stop();
         return;
     }
-    AudioSource* source = _source;
     float volume = source->Volume();
-    _tween.Start(*this, volume, 0, transitionDuration, [source](float v) { source->SetVolume(v); },
-                 [source, volume] {
-                     source->Stop();
-                     source->SetVolume(volume);
-                 });
+    FadeValue(source, source->Life(), volume, 0, transitionDuration, [source](float v) { source->SetVolume(v); },
+              [source, volume] {
+                  source->Stop();
+                  source->SetVolume(volume);
+              });
 }
 
 void ManagedAudioSource::Mute() {

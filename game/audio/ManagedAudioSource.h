@@ -4,7 +4,6 @@
 // it is unmuted; unmuting does not restart it.
 
 #include "engine/core/Component.h"
-#include "game/audio/AudioTween.h"
 
 namespace lw {
 
@@ -40,7 +39,6 @@ private:
     AudioSource* _source = nullptr;
     ManagedAudioSourceService* _service = nullptr;
     State _state = State::None;
-    AudioTween _tween;
 };
 
 } // namespace lw

@@ -17,7 +17,7 @@
 #include "game/audio/AudioService.h"
 #include "game/audio/AudioServiceComponent.h"
 #include "game/audio/AudioShared.h"
-#include "game/audio/TemplateInstancePool.h"
+#include "game/behaviours/TemplateInstancePool.h"
 #include "tests/support/EngineFixture.h"
 
 namespace lw::test {

@@ -17,7 +17,7 @@
 #include "game/audio/BackgroundMusicServiceComponent.h"
 #include "game/audio/BackgroundMusicTest.h"
 #include "game/audio/BackgroundMusicTrigger.h"
-#include "game/audio/TemplateInstancePool.h"
+#include "game/behaviours/TemplateInstancePool.h"
 #include "tests/support/EngineFixture.h"
 
 namespace lw::test {
