@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,37 @@ TEST_F(BootIntegration, SecondProcessReadsProgress) {
     EXPECT_TRUE(user.progress.FindLevel("w01_03")->unlocked);
     EXPECT_TRUE(log->Contains("[TrackFunnelStep] Ignoring step=[AppStart, 0] -> already tracked"));
     EXPECT_EQ(PreferenceStore::Default().GetString("KVS_TrackingLastFunnelStep"), "28");
+}
+
+std::string RunGame(const std::string& args) {
+    std::string out;
+    std::string command = std::string("'") + LW_GAME_EXE + "' " + args + " 2>&1";
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        out += "\nexit=" + std::to_string(pclose(p));
+    }
+    return out;
+}
+
+// The shipped program, twice on one preference file: the second start is no first run.
+TEST_F(BootIntegration, GameProgramBootsHeadlessAndRemembersItsStarts) {
+    const std::string prefs = (dir / "game.db").string();
+    const std::string args = "--headless --no-render --frames 120 --prefs '" + prefs + "'";
+    std::string first = RunGame(args);
+    EXPECT_NE(first.find("exit=0"), std::string::npos) << first;
+    EXPECT_NE(first.find("[InitUserCommand] Creating new user"), std::string::npos) << first;
+    EXPECT_NE(first.find("[TrackFunnelStep] Tracking funnel step=[AppStart, 0]"), std::string::npos) << first;
+    EXPECT_EQ(first.find("E ["), std::string::npos) << first;
+    std::string second = RunGame(args);
+    EXPECT_EQ(second.find("Creating new user"), std::string::npos) << second;
+    EXPECT_NE(second.find("[TrackFunnelStep] Ignoring step=[AppStart, 0] -> already tracked"), std::string::npos) << second;
+
+    PreferenceStore::SetDefaultPath(prefs);
+    auto stored = nlohmann::json::parse(PreferenceStore::Default().GetString("KVS_user_state"));
+    EXPECT_EQ(stored["gameStarts"], 2);
+    EXPECT_EQ(stored["language"], "en");
 }
 
 } // namespace
