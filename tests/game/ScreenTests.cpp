@@ -130,6 +130,34 @@ TEST_F(ScreenTest, TeardownRemovesExactlyItsSubscriptions) {
     EXPECT_EQ(ctx->dispatcher.ListenerCount(KeyOf(EventId::UI_SCREENS_HIDE)), before - 1);
 }
 
+class RateUsLikeMediator final : public UIScreenMediator {
+public:
+    UIScreenId screenId() const override { return UIScreenId::RateUs; }
+};
+
+class PendingScreenView final : public UIScreenView {
+    LW_COMPONENT(PendingScreenView)
+};
+
+class PendingScreenTest : public test::AppFixture {};
+
+// The rating prompt of every fifth start is asked for before its scene exists; it appears once it registers.
+TEST_F(PendingScreenTest, StartUpRequestReachesAScreenRegisteredLater) {
+    UserState stored;
+    stored.gameStarts = 4;
+    PreferenceStore::Default().SetString("KVS_user_state", stored.ToJson());
+    GameContext& app = StartContext();
+    app.mediationBinder.Bind<PendingScreenView, RateUsLikeMediator>();
+    Scene& later = NewScene("Later");
+    auto& first = engine->CreateObject("RateUs", nullptr, &later).AddComponent<PendingScreenView>();
+    auto* m = static_cast<RateUsLikeMediator*>(app.MediatorOf(first));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->state(), State::Shown);  // the base view completes at once
+    // Answered once: a second copy of the screen stays hidden.
+    auto& second = engine->CreateObject("RateUs2", nullptr, &later).AddComponent<PendingScreenView>();
+    EXPECT_EQ(static_cast<RateUsLikeMediator*>(app.MediatorOf(second))->state(), State::None);
+}
+
 class TransitionTest : public test::AppFixture {
 protected:
     void SetUp() override {
