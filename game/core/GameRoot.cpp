@@ -1,8 +1,8 @@
-#include "game/core/GameContext.h"
 #include "game/core/GameRoot.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/Screen.h"
+#include "game/core/GameContext.h"
 
 namespace lw {
 

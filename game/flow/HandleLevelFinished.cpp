@@ -1,9 +1,9 @@
-#include "game/core/GameContext.h"
 #include "game/flow/HandleLevelFinished.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/ServiceInterfaces.h"
 #include "game/flow/SceneSwitch.h"
 #include "game/state/ConfigService.h"

@@ -1,7 +1,7 @@
-#include "game/core/GameContext.h"
 #include "game/ui/SlideInsMediator.h"
 
 #include "engine/platform/LinkOpener.h"
+#include "game/core/GameContext.h"
 #include "game/state/UserState.h"
 
 namespace lw {
