@@ -217,7 +217,7 @@ TEST_F(LevelFlowTest, ASecondSwitchStartedMeanwhileWins) {
 }
 
 TEST_F(LevelFlowTest, OpeningALevelSceneDirectlyBootsNormally) {
-    engine->Scenes().LoadScene("w01_02", LoadSceneMode::Single);
+    engine->Scenes().LoadScene("AppcoreTestLevel", LoadSceneMode::Single);
     EXPECT_TRUE(RunUntil([&] { return LoadedNames() == std::vector<std::string>{"01_Init", "02_PersistentUI", "04_Home"}; }))
         << Joined();
 }
