@@ -14,6 +14,8 @@ void GameRoot::Awake() {
     if (!_context) _context = std::make_unique<GameContext>(this);
 }
 
-void GameRoot::OnDestroy() { _context.reset(); }
+void GameRoot::OnDestroy() {
+    _context.reset();
+}
 
 } // namespace lw

@@ -22,8 +22,8 @@ struct LevelAchievement {
     const char* fallback;
 };
 constexpr LevelAchievement LEVEL_ACHIEVEMENTS[] = {
-    {"w01_10", "achievement.world1", "lw_world_1"}, {"w02_10", "achievement.world2", "lw_world_2"},
-    {"w03_10", "achievement.world3", "lw_world_3"}, {"w04_10", "achievement.world4", "lw_world_4"},
+    {"w01_10", "achievement.world1", "lw_world_1"},   {"w02_10", "achievement.world2", "lw_world_2"},
+    {"w03_10", "achievement.world3", "lw_world_3"},   {"w04_10", "achievement.world4", "lw_world_4"},
     {"credits", "achievement.credits", "lw_credits"},
 };
 

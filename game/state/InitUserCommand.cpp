@@ -70,7 +70,9 @@ void InitUserCommand::Execute() {
         game.explorerMode = false;
         game.lightDuration = config.settings.hardLightDuration;
         break;
-    case Difficulty::Explorer: game.explorerMode = true; break;
+    case Difficulty::Explorer:
+        game.explorerMode = true;
+        break;
     }
 
     if (audio) {

@@ -13,9 +13,13 @@ void FadeableCanvasGroup::Reflect(Reflector& r) {
     r.Field("alpha", alpha);
 }
 
-void FadeableCanvasGroup::FadeIn(std::function<void()> onComplete) { FadeTo(1, fadeDuration, std::move(onComplete)); }
+void FadeableCanvasGroup::FadeIn(std::function<void()> onComplete) {
+    FadeTo(1, fadeDuration, std::move(onComplete));
+}
 
-void FadeableCanvasGroup::FadeOut(std::function<void()> onComplete) { FadeTo(0, fadeDuration, std::move(onComplete)); }
+void FadeableCanvasGroup::FadeOut(std::function<void()> onComplete) {
+    FadeTo(0, fadeDuration, std::move(onComplete));
+}
 
 void FadeableCanvasGroup::FadeTo(float targetValue, float duration, std::function<void()> onComplete) {
     ResetTween();

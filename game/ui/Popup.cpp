@@ -8,7 +8,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(Popup);
 
-void Popup::Awake() { _restY = GetTransform().LocalPosition().y; }
+void Popup::Awake() {
+    _restY = GetTransform().LocalPosition().y;
+}
 
 void Popup::Show() {
     GetObject().SetActive(true);

@@ -19,7 +19,9 @@ void SimpleSlider::Reflect(Reflector& r) {
     r.Field("_val", _val);
 }
 
-void SimpleSlider::Start() { range = _max - _min; }
+void SimpleSlider::Start() {
+    range = _max - _min;
+}
 
 void SimpleSlider::SetMin(float v) {
     _min = v;

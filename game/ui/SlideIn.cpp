@@ -8,7 +8,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(SlideIn);
 
-void SlideIn::Awake() { _restY = GetTransform().LocalPosition().y; }
+void SlideIn::Awake() {
+    _restY = GetTransform().LocalPosition().y;
+}
 
 void SlideIn::Show(bool alreadyActive) {
     GetObject().SetActive(true);

@@ -6,8 +6,6 @@
 
 namespace lw {
 
-
-
 void SlideInsMediator::OnRegister() {
     auto& user = Get<UserState>();
     _moreApps = view().onMoreApps.Subscribe([this] {

@@ -15,7 +15,8 @@ void UIScreenMediator::OnRegister() {
     AddContextListener(EventId::UI_SCREENS_HIDE, [this](const GameEvent& e) { OnUIScreensHide(e); });
     if (auto* ui = TryGet<UIState>()) {
         const int32_t id = static_cast<int32_t>(screenId());
-        if (screenId() != UIScreenId::None && std::find(ui->pendingScreens.begin(), ui->pendingScreens.end(), id) != ui->pendingScreens.end())
+        if (screenId() != UIScreenId::None &&
+            std::find(ui->pendingScreens.begin(), ui->pendingScreens.end(), id) != ui->pendingScreens.end())
             Show();
     }
 }

@@ -47,7 +47,9 @@ protected:
                    !Get<UIState>().continueAction;
         })) << Joined();
     }
-    void SetCurrent(const std::string& id) { Get<UserState>().currentLevel = *Get<WorldConfigService>().GetLevelById(id); }
+    void SetCurrent(const std::string& id) {
+        Get<UserState>().currentLevel = *Get<WorldConfigService>().GetLevelById(id);
+    }
     LevelConfig TestLevel(const char* cutscene) {
         LevelConfig l;
         l.id = "w01_05";
@@ -117,7 +119,7 @@ TEST_F(LevelFlowTest, FailedLevelCountsAndRestartsAtTheSameRespawnSpot) {
     EXPECT_EQ(Get<Game>().amountLevelsPlayed, 4);
     ExpectSwitchTo("w01_02");
     EXPECT_EQ(loads, 1);
-    EXPECT_NE(Content()->RootObjects().front()->InstanceId(), firstObject);  // a fresh copy of the scene
+    EXPECT_NE(Content()->RootObjects().front()->InstanceId(), firstObject); // a fresh copy of the scene
     EXPECT_EQ(Get<Game>().lastRespawnSpotId, "r01");
 }
 
@@ -134,7 +136,7 @@ TEST_F(LevelFlowTest, StartedLevelIsMarkedAndSaved) {
 TEST_F(LevelFlowTest, FinishingLevelsUnlocksReportsAndMovesOn) {
     struct Case {
         const char* level;
-        const char* unlocks;  // null: nothing new unlocked
+        const char* unlocks; // null: nothing new unlocked
         const char* achievement;
         const char* scene;
         const char* funnel;
@@ -218,8 +220,9 @@ TEST_F(LevelFlowTest, ASecondSwitchStartedMeanwhileWins) {
 
 TEST_F(LevelFlowTest, OpeningALevelSceneDirectlyBootsNormally) {
     engine->Scenes().LoadScene("AppcoreTestLevel", LoadSceneMode::Single);
-    EXPECT_TRUE(RunUntil([&] { return LoadedNames() == std::vector<std::string>{"01_Init", "02_PersistentUI", "04_Home"}; }))
-        << Joined();
+    EXPECT_TRUE(RunUntil([&] {
+        return LoadedNames() == std::vector<std::string>{"01_Init", "02_PersistentUI", "04_Home"};
+    })) << Joined();
 }
 
 } // namespace

@@ -34,7 +34,8 @@ TEST_F(BootIntegration, BootPlayFinishAndReadBackInASecondProcess) {
     BootGame(cl);
     EXPECT_TRUE(RunUntil([&] { return LoadedNames() == Expected("04_Home"); })) << Joined();
     // --level opens the level behind the cover once home is up.
-    ASSERT_TRUE(RunUntil([&] { return LoadedNames() == Expected("w01_02") && !Get<UIState>().continueAction; })) << Joined();
+    ASSERT_TRUE(RunUntil([&] { return LoadedNames() == Expected("w01_02") && !Get<UIState>().continueAction; }))
+        << Joined();
     EXPECT_TRUE(log->Contains("[LoadLevel] scene=w01_02"));
     EXPECT_EQ(Get<UserState>().currentLevel->id, "w01_02");
 
@@ -52,7 +53,8 @@ TEST_F(BootIntegration, BootPlayFinishAndReadBackInASecondProcess) {
     const std::string prefs = PreferenceStore::Default().Path();
     engine.reset();
     PreferenceStore::ResetDefault();
-    const std::string command = std::string(CHILD_PREFS_VARIABLE) + "='" + prefs + "' '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'" +
+    const std::string command = std::string(CHILD_PREFS_VARIABLE) + "='" + prefs + "' '" +
+                                std::filesystem::read_symlink("/proc/self/exe").string() + "'" +
                                 " --gtest_filter=BootIntegration.SecondProcessReadsProgress > '" + prefs +
                                 ".child.log' 2>&1";
     const int status = std::system(command.c_str());
@@ -97,7 +99,8 @@ std::string RunGame(const std::string& args) {
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[4096];
         size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
         out += "\nexit=" + std::to_string(pclose(p));
     }
     return out;
@@ -114,7 +117,8 @@ TEST_F(BootIntegration, GameProgramBootsHeadlessAndRemembersItsStarts) {
     EXPECT_EQ(first.find("E ["), std::string::npos) << first;
     std::string second = RunGame(args);
     EXPECT_EQ(second.find("Creating new user"), std::string::npos) << second;
-    EXPECT_NE(second.find("[TrackFunnelStep] Ignoring step=[AppStart, 0] -> already tracked"), std::string::npos) << second;
+    EXPECT_NE(second.find("[TrackFunnelStep] Ignoring step=[AppStart, 0] -> already tracked"), std::string::npos)
+        << second;
 
     PreferenceStore::SetDefaultPath(prefs);
     auto stored = nlohmann::json::parse(PreferenceStore::Default().GetString("KVS_user_state"));
