@@ -164,6 +164,21 @@ TEST_F(PhysicsTest, FixedJointBreaksOnlyWhenPulledHarderThanItsBreakForce) {
     }
 }
 
+TEST_F(PhysicsTest, JointConnectedWhileAutoConfiguredHoldsTheBodyWhereItWas) {
+    Object& slime = Box("Slime", {0, 0}, {1, 1});
+    Object& guide = Body("Guide", {0.8f, 0.3f});
+    guide.AddComponent<CircleCollider2D>().SetRadius(0.25f);
+    auto& joint = slime.AddComponent<FixedJoint2D>();
+    joint.SetConnectedBody(guide.GetComponent<Rigidbody2D>());
+    joint.autoConfigureConnectedAnchor = false;
+    EXPECT_NEAR(joint.connectedAnchor.x, -0.8f, 1e-6);
+    EXPECT_NEAR(joint.connectedAnchor.y, -0.3f, 1e-6);
+    Steps(50);
+    EXPECT_TRUE(joint.IsBuilt());
+    EXPECT_NEAR(guide.GetTransform().Position().x, 0.8f, 0.01); // held against gravity where it touched
+    EXPECT_NEAR(guide.GetTransform().Position().y, 0.3f, 0.01);
+}
+
 TEST_F(PhysicsTest, ObjectFlyingThroughTriggerGetsOneEnterAndOneLeaveOnBothSides) {
     Object& zone = Box("Zone", {0, 0}, {1, 1}, true);
     auto& zoneLog = zone.AddComponent<ContactLog>();
