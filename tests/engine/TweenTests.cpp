@@ -335,6 +335,33 @@ TEST_F(TweenTest, RecordsAreReusedSoRunningTweensDoNotGrowThePool) {
     EXPECT_TRUE(fresh.IsActive());
 }
 
+TEST_F(TweenTest, CallbacksMayStartAndKillTweensWhileTweensUpdate) {
+    // A chain: each tween starts the next from its completion, through far more records than the pool has.
+    int chained = 0;
+    std::function<void()> next = [&] {
+        if (++chained < 300) Tweens::LocalMoveX(T(), static_cast<float>(chained), 0.0625f).OnComplete(next);
+    };
+    Tweens::LocalMoveX(T(), 0, 0.0625f).OnComplete(next);
+    for (int i = 0; i < 40; ++i) Tweens::Scale(T(), 2, 100); // crowd the pool while the chain runs
+    Run(30);
+    EXPECT_EQ(chained, 300);
+    EXPECT_FLOAT_EQ(T().LocalPosition().x, 299);
+
+    // A sequence that kills itself from its own callback stops at once: later entries never run.
+    int after = 0;
+    TweenHandle seq = Tweens::Sequence();
+    seq.AppendCallback([&] { seq.Kill(); })
+        .AppendCallback([&] { ++after; })
+        .Append(Tweens::LocalMoveY(T(), 5, 1));
+    Run(2);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(T().LocalPosition().y, 0);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_EQ(Tweens::KillAll(), 40);
+    Run(0.0625);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, SceneTweenAnimationsPlayById) {
     auto& grow = obj->AddComponent<TweenAnimation>();
     grow.id = "scale_up";
