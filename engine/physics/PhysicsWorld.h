@@ -14,6 +14,7 @@
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/TouchTable.h"
 
 class b2World;
 class b2Body;
@@ -110,12 +111,13 @@ private:
     void QueueEvent(ContactEvent&& e);
     void DispatchEvents();
     void Deliver(const ContactEvent& e, bool reversed);
-    /// The simulation drops a body's touches when it changes type and makes them again within two steps;
-    /// the dropped pairs are remembered so the re-made touch raises no second enter.
+    /// While a body changes type or a shape is rebuilt, the simulation drops touches and makes them again
+    /// within two steps; such pairs wait (droppedAt) instead of leaving, so the re-made touch raises no second
+    /// enter.
     void BeginRetype() { _retyping = true; }
-    /// A fixture about to go: touches it had through a type change are ended now.
-    void ForgetFixture(const b2Fixture* fixture);
     void EndRetype() { _retyping = false; }
+    /// A collider whose pieces are all gone: its waiting touches leave now.
+    void ForgetCollider(const Collider2D& collider);
 
     std::unique_ptr<b2World> _world;
     std::unique_ptr<Listener> _listener;
@@ -125,19 +127,15 @@ private:
     std::vector<Collider2D*> _colliders;
     std::vector<FixedJoint2D*> _joints;
     std::vector<ContactEvent> _events;
-    struct RetypedPair {
-        const b2Fixture* a;
-        const b2Fixture* b;
-        uint64_t step;
-    };
-    std::vector<RetypedPair> _retypedPairs;
+    TouchTable _touching;
+    size_t _droppedPairs = 0;
+    std::vector<std::pair<Collider2D*, Collider2D*>> _scratchPairs;
     std::array<uint32_t, 32> _layerMatrix{};
     OrderHook _orderHook;
     uint64_t _stepCount = 0;
     bool _stepping = false;
     bool _dispatching = false;
     bool _retyping = false;
-    size_t _dispatchIndex = 0;
 };
 
 } // namespace lw

@@ -194,6 +194,46 @@ TEST_F(PhysicsTest, ObjectFlyingThroughTriggerGetsOneEnterAndOneLeaveOnBothSides
     EXPECT_EQ(flyerLog.events, (std::vector<std::string>{"enter:Zone", "exit:Zone"}));
 }
 
+TEST_F(PhysicsTest, CollidersOfManyPiecesTouchOncePerPair) {
+    // A ball rolling along terrain made of many segments hits it once.
+    Object& terrain = engine->CreateObject("Terrain");
+    std::vector<Vec2> curve;
+    for (int i = 0; i <= 40; ++i)
+        curve.push_back({-10.0f + 0.5f * static_cast<float>(i), 0});
+    terrain.AddComponent<EdgeCollider2D>().SetPoints(curve);
+    Object& ball = Body("Ball", {-9, 0.6f});
+    ball.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+    // A concave trigger (cut into triangles) on the way: one enter, one leave.
+    Object& zone = engine->CreateObject("Zone");
+    auto& poly = zone.AddComponent<PolygonCollider2D>();
+    poly.SetPoints({{-1, 0}, {1, 0}, {1, 3}, {0, 1}, {-1, 3}});
+    poly.SetIsTrigger(true);
+    Steps(250); // rolling, it keeps about two thirds of its speed
+    EXPECT_GT(ball.GetTransform().Position().x, 2);
+    EXPECT_EQ(ballLog.events, (std::vector<std::string>{"hit:Terrain", "enter:Zone", "exit:Zone"}));
+}
+
+TEST_F(PhysicsTest, RebuiltShapeInsideATriggerStaysInside) {
+    Object& zone = Box("Zone", {0, 0}, {4, 4}, true);
+    auto& log = zone.AddComponent<ContactLog>();
+    Object& puff = Body("Puff", {0, 0});
+    puff.GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto& circle = puff.AddComponent<CircleCollider2D>();
+    Steps(2);
+    for (int i = 0; i < 10; ++i) {
+        puff.GetTransform().SetLocalScale(Vec3{1, 1, 1} * (1 + 0.1f * static_cast<float>(i)));
+        circle.SetOffset({0.01f * static_cast<float>(i), 0});
+        Steps(1);
+    }
+    Steps(3);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter:Puff"}));
+    EXPECT_NE(PhysicsWorld::Get().OverlapPoint({1.8f, 0}), nullptr); // the grown circle (radius 0.95 + zone)
+    circle.SetEnabled(false);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter:Puff", "exit:Puff"}));
+}
+
 TEST_F(PhysicsTest, SwitchingOffOrDestroyingAColliderInsideATriggerLeavesIt) {
     enum class Removal { DisableCollider, DeactivateObject, DestroyObject, StopSimulating };
     for (Removal how :
