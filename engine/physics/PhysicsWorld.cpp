@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
 
 namespace lw {
 
@@ -532,11 +533,30 @@ void PhysicsWorld::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, ui
     _world->QueryAABB(&q, box);
 }
 
+namespace {
+
+struct DrawKey {
+    int layer;
+    int order;
+};
+
+DrawKey DrawKeyOf(const Object& o) {
+    // The object's own renderer, else the first in its children; without one it sorts as a default renderer.
+    const Renderer* r = o.GetComponent<Renderer>();
+    if (!r) r = o.GetComponentInChildren<Renderer>();
+    return r ? DrawKey{r->SortingLayerOrder(), r->sortingOrder} : DrawKey{1, 0};
+}
+
+} // namespace
+
 bool PhysicsWorld::IsDrawnAbove(const Object& a, const Object& b) const {
     if (_orderHook) {
         double ka = _orderHook(a), kb = _orderHook(b);
         if (ka != kb) return ka > kb;
     } else {
+        const DrawKey da = DrawKeyOf(a), db = DrawKeyOf(b);
+        if (da.layer != db.layer) return da.layer > db.layer;
+        if (da.order != db.order) return da.order > db.order;
         float za = a.GetTransform().Position().z, zb = b.GetTransform().Position().z;
         if (za != zb) return za < zb;
     }

@@ -64,9 +64,10 @@ public:
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask = ALL_LAYERS,
                          bool hitTriggers = false) const;
 
-    /// Drawing order of an object for the topmost query: a larger key is drawn later (on top). The renderer
-    /// sets this; until then objects nearer the camera (smaller world z) are on top, and among equals the one
-    /// created later.
+    /// Drawing order for the topmost query. Without a hook it follows the renderers (of the object, else of its
+    /// children): the higher sorting layer, then the higher order in the layer, then the smaller world z (nearer
+    /// the camera), then the later created object is on top; objects without a renderer sort as a default one.
+    /// A hook replaces the renderer part: a larger key is drawn later (on top).
     using OrderHook = std::function<double(const Object&)>;
     void SetRenderOrderHook(OrderHook hook) { _orderHook = std::move(hook); }
     /// True when a is drawn on top of b.

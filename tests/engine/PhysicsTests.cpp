@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/support/EngineFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -386,6 +387,13 @@ TEST_F(PhysicsTest, PointQueriesFindEveryColliderAndTheTopmostByDrawingOrder) {
     EXPECT_EQ(&world.OverlapPoint({0.1f, 0.1f})->GetObject(), &middle);
     world.SetRenderOrderHook([&](const Object& o) { return &o == &back ? 10.0 : 0.0; });
     EXPECT_EQ(&world.OverlapPoint({0.1f, 0.1f})->GetObject(), &back);
+
+    // Without a hook, renderers decide before depth: a higher order in the layer is drawn on top.
+    world.SetRenderOrderHook(nullptr);
+    back.AddComponent<SpriteRenderer>().sortingOrder = 5;
+    EXPECT_EQ(&world.OverlapPoint({0.1f, 0.1f})->GetObject(), &back);
+    back.GetComponent<SpriteRenderer>()->sortingOrder = -5;
+    EXPECT_EQ(&world.OverlapPoint({0.1f, 0.1f})->GetObject(), &middle);
 
     // Layer masks leave colliders out.
     back.SetLayer(3);
