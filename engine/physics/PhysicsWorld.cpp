@@ -213,7 +213,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (!body) continue;
         Transform& t = rb->GetTransform();
         if (t.Version() != rb->_syncedVersion) {
-            Vec3 p = t.Position();
+            Vec3 p = t.Parent() ? t.Position() : t.LocalPosition();
             float angle = t.RotationZ();
             if (rb->_bodyType == RigidbodyType2D::Dynamic) {
                 body->SetTransform({p.x, p.y}, angle * DEG_TO_RAD);
@@ -300,11 +300,21 @@ void PhysicsWorld::SyncAfterStep() {
         rb->_lastAngle = a;
         Transform& t = rb->GetTransform();
         if (rb->_syncedVersion != t.Version()) continue; // moved by code meanwhile: the code wins next step
-        Vec3 wp = t.Position();
-        t.SetPosition({p.x, p.y, wp.z});
-        if (!rb->_freezeRotation) {
-            Vec3 r = t.Rotation();
-            t.SetRotation({r.x, r.y, a / DEG_TO_RAD});
+        if (!t.Parent()) {
+            // A root object: its local pose is its world pose, and no matrix needs working out.
+            Vec3 lp = t.LocalPosition();
+            t.SetLocalPosition({p.x, p.y, lp.z});
+            if (!rb->_freezeRotation) {
+                Vec3 r = t.LocalRotation();
+                t.SetLocalRotation({r.x, r.y, a / DEG_TO_RAD});
+            }
+        } else {
+            Vec3 wp = t.Position();
+            t.SetPosition({p.x, p.y, wp.z});
+            if (!rb->_freezeRotation) {
+                Vec3 r = t.Rotation();
+                t.SetRotation({r.x, r.y, a / DEG_TO_RAD});
+            }
         }
         rb->_syncedVersion = t.Version();
     }

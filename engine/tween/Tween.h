@@ -92,3 +92,5 @@ struct Tween final {
 };
 
 } // namespace lw
+
+LW_ENUM_NAMES(lw::LoopType, {"Restart", 0}, {"Yoyo", 1});

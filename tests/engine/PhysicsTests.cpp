@@ -15,7 +15,10 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/core/SceneLoader.h"
 #include "tests/support/EngineFixture.h"
+
+#include <nlohmann/json.hpp>
 
 namespace lw::test {
 namespace {
@@ -408,6 +411,54 @@ TEST(PhysicsDeterminism, SameSeedGivesBitIdenticalPositionsAfterAThousandSteps) 
     EXPECT_EQ(std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(float)), 0);
     EXPECT_NE(std::memcmp(a.values.data(), c.values.data(), a.values.size() * sizeof(float)), 0);
     for (size_t i = 1; i < a.values.size(); i += 3) EXPECT_GT(a.values[i], -0.01f); // all stayed in the pit
+}
+
+} // namespace
+} // namespace lw::test
+
+namespace lw::test {
+namespace {
+
+TEST_F(PhysicsTest, BodiesAndCollidersLoadTheirFieldsFromSceneData) {
+    const nlohmann::json entry = nlohmann::json::parse(R"({
+        "name": "Rock", "id": 1, "position": [2, 3, 0],
+        "components": [
+            { "type": "Rigidbody2D", "id": 2, "fields": { "bodyType": "Kinematic", "mass": 3, "gravityScale": 0.5,
+              "drag": 2, "angularDrag": 0.25, "simulated": true } },
+            { "type": "PolygonCollider2D", "id": 3, "fields": { "isTrigger": true, "offset": [1, 0],
+              "points": [[0, 0], [1, 0], [0, 1]] } },
+            { "type": "FixedJoint2D", "id": 4, "fields": { "connectedBody": 2, "breakForce": 7,
+              "autoConfigureConnectedAnchor": false } }
+        ] })");
+    Scene* scene = engine->Scenes().ActiveScene();
+    SceneLoader loader(*scene, "inline");
+    Object* rock = loader.Build(entry, nullptr);
+    loader.ResolveReferences();
+    ASSERT_NE(rock, nullptr);
+    EXPECT_EQ(loader.ErrorCount(), 0);
+    Object& copy = *engine->Instantiate(*rock); // a live copy goes through the same fields
+    for (Object* o : {rock, &copy}) {
+        auto* rb = o->GetComponent<Rigidbody2D>();
+        ASSERT_NE(rb, nullptr);
+        EXPECT_EQ(rb->BodyType(), RigidbodyType2D::Kinematic);
+        EXPECT_EQ(rb->Mass(), 3);
+        EXPECT_EQ(rb->GravityScale(), 0.5f);
+        EXPECT_EQ(rb->Drag(), 2);
+        EXPECT_EQ(rb->AngularDrag(), 0.25f);
+        auto* poly = o->GetComponent<PolygonCollider2D>();
+        ASSERT_NE(poly, nullptr);
+        EXPECT_TRUE(poly->IsTrigger());
+        EXPECT_EQ(poly->Offset(), (Vec2{1, 0}));
+        EXPECT_EQ(poly->Points().size(), 3u);
+        auto* joint = o->GetComponent<FixedJoint2D>();
+        ASSERT_NE(joint, nullptr);
+        EXPECT_EQ(joint->breakForce, 7);
+        EXPECT_FALSE(joint->autoConfigureConnectedAnchor);
+        EXPECT_EQ(joint->connectedBody.Get(), rb); // the copy's reference points into the copy
+    }
+    Steps(1);
+    EXPECT_NE(PhysicsWorld::Get().OverlapPoint({3.2f, 3.2f}), nullptr); // (2,3) + offset (1,0) + the triangle
+    EXPECT_EQ(PhysicsWorld::Get().OverlapPoint({2.2f, 3.2f}), nullptr);
 }
 
 } // namespace
