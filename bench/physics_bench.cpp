@@ -39,8 +39,10 @@ void BuildPit(Engine& engine, Pit& pit) {
         Object& o = engine.CreateObject("Body");
         o.GetTransform().SetPosition({Random::Range(-18.0f, 18.0f), Random::Range(2.0f, 28.0f), 0});
         o.AddComponent<Rigidbody2D>().SetMass(Random::Range(0.5f, 2.0f));
-        if (i % 2) o.AddComponent<BoxCollider2D>().SetSize({0.6f, 0.6f});
-        else o.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+        if (i % 2)
+            o.AddComponent<BoxCollider2D>().SetSize({0.6f, 0.6f});
+        else
+            o.AddComponent<CircleCollider2D>().SetRadius(0.3f);
     }
     for (int i = 0; i < KINEMATIC; ++i) {
         Object& o = engine.CreateObject("Kinematic");
@@ -80,8 +82,7 @@ void EngineStep(benchmark::State& state) {
         engine.Frame(Time::FIXED_DELTA_TIME);
         ++steps;
     }
-    state.counters["allocs/step"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(steps);
+    state.counters["allocs/step"] = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(steps);
 }
 BENCHMARK(EngineStep)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -104,8 +105,7 @@ void PhysicsWorldStep(benchmark::State& state) {
         world.FixedStep(Time::FIXED_DELTA_TIME);
         ++steps;
     }
-    state.counters["allocs/step"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(steps);
+    state.counters["allocs/step"] = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(steps);
 }
 BENCHMARK(PhysicsWorldStep)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -150,21 +150,23 @@ void Box2DAloneStep(benchmark::State& state) {
     int step = 0;
     auto drive = [&] {
         for (size_t i = 0; i < kinematic.size(); ++i) {
-            if (i % 2) kinematic[i]->SetAngularVelocity(50.0f * 3.14159f / 180.0f);
-            else kinematic[i]->SetLinearVelocity({0, 0.5f * std::sin(static_cast<float>(step) * 0.05f)});
+            if (i % 2)
+                kinematic[i]->SetAngularVelocity(50.0f * 3.14159f / 180.0f);
+            else
+                kinematic[i]->SetLinearVelocity({0, 0.5f * std::sin(static_cast<float>(step) * 0.05f)});
         }
         world.Step(Time::FIXED_DELTA_TIME, 8, 3);
         ++step;
     };
-    for (int i = 0; i < SETTLE_STEPS; ++i) drive();
+    for (int i = 0; i < SETTLE_STEPS; ++i)
+        drive();
     const uint64_t before = bench::AllocationCount();
     uint64_t steps = 0;
     for (auto _ : state) {
         drive();
         ++steps;
     }
-    state.counters["allocs/step"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(steps);
+    state.counters["allocs/step"] = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(steps);
 }
 BENCHMARK(Box2DAloneStep)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

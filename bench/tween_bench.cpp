@@ -45,7 +45,8 @@ void ThousandTweens(benchmark::State& state) {
             .SetLoops(-1, LoopType::Restart);
         ++made;
     }
-    for (int i = 0; i < 120; ++i) engine.Frame(1.0 / 60.0);
+    for (int i = 0; i < 120; ++i)
+        engine.Frame(1.0 / 60.0);
     const uint64_t before = bench::AllocationCount();
     uint64_t frames = 0;
     for (auto _ : state) {
@@ -68,7 +69,8 @@ void ThousandTweensInFrames(benchmark::State& state) {
         Tweens::LocalMove(t, {static_cast<float>(i), 1, 0}, 1.0f + 0.001f * static_cast<float>(i))
             .SetLoops(-1, LoopType::Yoyo);
     }
-    for (int i = 0; i < 120; ++i) engine.Frame(1.0 / 60.0);
+    for (int i = 0; i < 120; ++i)
+        engine.Frame(1.0 / 60.0);
     const uint64_t before = bench::AllocationCount();
     uint64_t frames = 0;
     for (auto _ : state) {

@@ -15,13 +15,17 @@ namespace lw {
 
 namespace {
 
-bool IsDown(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled; }
+bool IsDown(const Touch& t) {
+    return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
+}
 
 const Touch NO_TOUCH{};
 
 } // namespace
 
-Vec3 Finger::GetWorldPosition(float distance) const { return Input::ScreenToWorld(screenPosition, distance); }
+Vec3 Finger::GetWorldPosition(float distance) const {
+    return Input::ScreenToWorld(screenPosition, distance);
+}
 
 Input::Input() {
     _raw.reserve(64);
@@ -31,9 +35,13 @@ Input::Input() {
     _fingerStarts.reserve(10);
 }
 
-Input::~Input() { _recorder.StopRecording(); }
+Input::~Input() {
+    _recorder.StopRecording();
+}
 
-Input& Input::Get() { return Engine::Get().System<Input>(); }
+Input& Input::Get() {
+    return Engine::Get().System<Input>();
+}
 
 void Input::HandleEvent(const SDL_Event& event) {
     if (Engine::Exists()) Get().Feed(event);
@@ -53,12 +61,14 @@ void Input::Feed(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         // Mouse events made up from touches would count the finger twice.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        Push({e.type == SDL_MOUSEBUTTONDOWN ? RawKind::MouseDown : RawKind::MouseUp, MOUSE_FINGER_ID,
+        Push({e.type == SDL_MOUSEBUTTONDOWN ? RawKind::MouseDown : RawKind::MouseUp,
+              MOUSE_FINGER_ID,
               {static_cast<float>(e.button.x), windowHeight(e.button.windowID) - static_cast<float>(e.button.y)}});
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Push({RawKind::MouseMove, MOUSE_FINGER_ID,
+        Push({RawKind::MouseMove,
+              MOUSE_FINGER_ID,
               {static_cast<float>(e.motion.x), windowHeight(e.motion.windowID) - static_cast<float>(e.motion.y)}});
         break;
     case SDL_FINGERDOWN:
@@ -66,9 +76,9 @@ void Input::Feed(const SDL_Event& e) {
     case SDL_FINGERUP: {
         windowHeight(e.tfinger.windowID);
         const Vec2 p{e.tfinger.x * _screenSize.x, (1 - e.tfinger.y) * _screenSize.y};
-        const RawKind k = e.type == SDL_FINGERDOWN   ? RawKind::FingerDown
-                          : e.type == SDL_FINGERUP   ? RawKind::FingerUp
-                                                     : RawKind::FingerMove;
+        const RawKind k = e.type == SDL_FINGERDOWN ? RawKind::FingerDown
+                          : e.type == SDL_FINGERUP ? RawKind::FingerUp
+                                                   : RawKind::FingerMove;
         Push({k, static_cast<int64_t>(e.tfinger.fingerId), p});
         break;
     }
@@ -86,16 +96,26 @@ void Input::Feed(const SDL_Event& e) {
             _screenSize = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: Push({RawKind::Pause, 0, {}}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Push({RawKind::Pause, 0, {}});
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Push({RawKind::Resume, 0, {}}); break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Push({RawKind::Resume, 0, {}});
+            break;
+        default:
+            break;
         }
         break;
     case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND: Push({RawKind::Pause, 0, {}}); break;
-    case SDL_APP_DIDENTERFOREGROUND: Push({RawKind::Resume, 0, {}}); break;
-    default: break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        Push({RawKind::Pause, 0, {}});
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        Push({RawKind::Resume, 0, {}});
+        break;
+    default:
+        break;
     }
 }
 
@@ -175,13 +195,27 @@ void Input::BuildLiveFrame() {
             _mousePosition = e.position;
             Move(MOUSE_FINGER_ID, e.position);
             break;
-        case RawKind::FingerDown: Begin(e.id, e.position); break;
-        case RawKind::FingerMove: Move(e.id, e.position); break;
-        case RawKind::FingerUp: End(e.id, e.position, TouchPhase::Ended); break;
-        case RawKind::FingerCancel: End(e.id, e.position, TouchPhase::Cancelled); break;
-        case RawKind::SpaceDown: _spaceHeld = true; break;
-        case RawKind::SpaceUp: _spaceHeld = false; break;
-        case RawKind::Back: _frame.backPressed = true; break;
+        case RawKind::FingerDown:
+            Begin(e.id, e.position);
+            break;
+        case RawKind::FingerMove:
+            Move(e.id, e.position);
+            break;
+        case RawKind::FingerUp:
+            End(e.id, e.position, TouchPhase::Ended);
+            break;
+        case RawKind::FingerCancel:
+            End(e.id, e.position, TouchPhase::Cancelled);
+            break;
+        case RawKind::SpaceDown:
+            _spaceHeld = true;
+            break;
+        case RawKind::SpaceUp:
+            _spaceHeld = false;
+            break;
+        case RawKind::Back:
+            _frame.backPressed = true;
+            break;
         case RawKind::Pause:
         case RawKind::Resume: {
             const bool paused = e.kind == RawKind::Pause;
@@ -205,7 +239,8 @@ void Input::BuildLiveFrame() {
                 break;
             }
     _frame.touches.clear();
-    for (const LiveTouch& t : _live) _frame.touches.push_back(t.touch);
+    for (const LiveTouch& t : _live)
+        _frame.touches.push_back(t.touch);
 }
 
 void Input::BeginFrame() {
@@ -291,11 +326,21 @@ void Input::DispatchPointer() {
     }
 }
 
-bool Input::PointerPressed() { return Get()._frame.pointerPressed; }
-bool Input::PointerHeld() { return Get()._frame.pointerHeld; }
-bool Input::PointerReleased() { return Get()._frame.pointerReleased; }
-Vec2 Input::PointerPosition() { return Get()._frame.pointerPosition; }
-int Input::TouchCount() { return static_cast<int>(Get()._frame.touches.size()); }
+bool Input::PointerPressed() {
+    return Get()._frame.pointerPressed;
+}
+bool Input::PointerHeld() {
+    return Get()._frame.pointerHeld;
+}
+bool Input::PointerReleased() {
+    return Get()._frame.pointerReleased;
+}
+Vec2 Input::PointerPosition() {
+    return Get()._frame.pointerPosition;
+}
+int Input::TouchCount() {
+    return static_cast<int>(Get()._frame.touches.size());
+}
 const Touch& Input::GetTouch(int index) {
     const auto& t = Get()._frame.touches;
     return index >= 0 && static_cast<size_t>(index) < t.size() ? t[static_cast<size_t>(index)] : NO_TOUCH;
@@ -305,16 +350,32 @@ const Touch* Input::FindTouch(int64_t fingerId) {
         if (t.fingerId == fingerId) return &t;
     return nullptr;
 }
-bool Input::BackPressed() { return Get()._frame.backPressed; }
-bool Input::ApplicationPaused() { return Get()._paused; }
-const InputFrame& Input::Frame() { return Get()._frame; }
+bool Input::BackPressed() {
+    return Get()._frame.backPressed;
+}
+bool Input::ApplicationPaused() {
+    return Get()._paused;
+}
+const InputFrame& Input::Frame() {
+    return Get()._frame;
+}
 
-Event<const Finger&>& Input::OnFingerDown() { return Get()._fingerDown; }
-Event<const Finger&>& Input::OnFingerUp() { return Get()._fingerUp; }
-Event<>& Input::OnBack() { return Get()._back; }
+Event<const Finger&>& Input::OnFingerDown() {
+    return Get()._fingerDown;
+}
+Event<const Finger&>& Input::OnFingerUp() {
+    return Get()._fingerUp;
+}
+Event<>& Input::OnBack() {
+    return Get()._back;
+}
 
-void Input::SetScreenToWorld(ScreenToWorldHook hook) { Get()._screenToWorld = std::move(hook); }
-void Input::SetScreenToPlane(ScreenToPlaneHook hook) { Get()._screenToPlane = std::move(hook); }
+void Input::SetScreenToWorld(ScreenToWorldHook hook) {
+    Get()._screenToWorld = std::move(hook);
+}
+void Input::SetScreenToPlane(ScreenToPlaneHook hook) {
+    Get()._screenToPlane = std::move(hook);
+}
 Vec3 Input::ScreenToWorld(Vec2 screen, float distance) {
     Input& in = Get();
     return in._screenToWorld ? in._screenToWorld(screen, distance) : Vec3{screen.x, screen.y, distance};
@@ -323,31 +384,69 @@ Vec2 Input::ScreenToPlane(Vec2 screen) {
     Input& in = Get();
     return in._screenToPlane ? in._screenToPlane(screen) : screen;
 }
-void Input::SetUiHitTest(UiHitTest hook) { Get()._uiHitTest = std::move(hook); }
-void Input::SetScreenSize(Vec2 pixels) { Get()._screenSize = pixels; }
-Vec2 Input::ScreenSize() { return Get()._screenSize; }
+void Input::SetUiHitTest(UiHitTest hook) {
+    Get()._uiHitTest = std::move(hook);
+}
+void Input::SetScreenSize(Vec2 pixels) {
+    Get()._screenSize = pixels;
+}
+Vec2 Input::ScreenSize() {
+    return Get()._screenSize;
+}
 
-void Input::InjectPointer(bool held, Vec2 p) { Get().Push({held ? RawKind::MouseDown : RawKind::MouseUp, MOUSE_FINGER_ID, p}); }
-void Input::InjectPointerMove(Vec2 p) { Get().Push({RawKind::MouseMove, MOUSE_FINGER_ID, p}); }
+void Input::InjectPointer(bool held, Vec2 p) {
+    Get().Push({held ? RawKind::MouseDown : RawKind::MouseUp, MOUSE_FINGER_ID, p});
+}
+void Input::InjectPointerMove(Vec2 p) {
+    Get().Push({RawKind::MouseMove, MOUSE_FINGER_ID, p});
+}
 void Input::InjectTouch(int64_t id, TouchPhase phase, Vec2 p) {
     switch (phase) {
-    case TouchPhase::Began: Get().Push({RawKind::FingerDown, id, p}); break;
+    case TouchPhase::Began:
+        Get().Push({RawKind::FingerDown, id, p});
+        break;
     case TouchPhase::Moved:
-    case TouchPhase::Stationary: Get().Push({RawKind::FingerMove, id, p}); break;
-    case TouchPhase::Ended: Get().Push({RawKind::FingerUp, id, p}); break;
-    case TouchPhase::Cancelled: Get().Push({RawKind::FingerCancel, id, p}); break;
+    case TouchPhase::Stationary:
+        Get().Push({RawKind::FingerMove, id, p});
+        break;
+    case TouchPhase::Ended:
+        Get().Push({RawKind::FingerUp, id, p});
+        break;
+    case TouchPhase::Cancelled:
+        Get().Push({RawKind::FingerCancel, id, p});
+        break;
     }
 }
-void Input::InjectSpace(bool held) { Get().Push({held ? RawKind::SpaceDown : RawKind::SpaceUp, 0, {}}); }
-void Input::InjectBack() { Get().Push({RawKind::Back, 0, {}}); }
-void Input::InjectPause(bool paused) { Get().Push({paused ? RawKind::Pause : RawKind::Resume, 0, {}}); }
+void Input::InjectSpace(bool held) {
+    Get().Push({held ? RawKind::SpaceDown : RawKind::SpaceUp, 0, {}});
+}
+void Input::InjectBack() {
+    Get().Push({RawKind::Back, 0, {}});
+}
+void Input::InjectPause(bool paused) {
+    Get().Push({paused ? RawKind::Pause : RawKind::Resume, 0, {}});
+}
 
-bool Input::StartRecording(const std::string& path) { return Get()._recorder.StartRecording(path); }
-void Input::StopRecording() { Get()._recorder.StopRecording(); }
-bool Input::IsRecording() { return Get()._recorder.IsRecording(); }
-bool Input::StartReplay(const std::string& path) { return Get()._recorder.StartReplay(path); }
-void Input::StopReplay() { Get()._recorder.StopReplay(); }
-bool Input::IsReplaying() { return Get()._recorder.IsReplaying(); }
-bool Input::ReplayFinished() { return Get()._recorder.ReplayFinished(); }
+bool Input::StartRecording(const std::string& path) {
+    return Get()._recorder.StartRecording(path);
+}
+void Input::StopRecording() {
+    Get()._recorder.StopRecording();
+}
+bool Input::IsRecording() {
+    return Get()._recorder.IsRecording();
+}
+bool Input::StartReplay(const std::string& path) {
+    return Get()._recorder.StartReplay(path);
+}
+void Input::StopReplay() {
+    Get()._recorder.StopReplay();
+}
+bool Input::IsReplaying() {
+    return Get()._recorder.IsReplaying();
+}
+bool Input::ReplayFinished() {
+    return Get()._recorder.ReplayFinished();
+}
 
 } // namespace lw

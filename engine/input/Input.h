@@ -105,8 +105,20 @@ public:
     void BeginFrame() override;
 
 private:
-    enum class RawKind : uint8_t { MouseDown, MouseUp, MouseMove, FingerDown, FingerMove, FingerUp, FingerCancel,
-                                   SpaceDown, SpaceUp, Back, Pause, Resume };
+    enum class RawKind : uint8_t {
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        SpaceDown,
+        SpaceUp,
+        Back,
+        Pause,
+        Resume
+    };
     struct RawEvent {
         RawKind kind;
         int64_t id;

@@ -32,19 +32,31 @@ void TweenAnimation::Play() {
     _tween.Kill();
     Transform& t = GetTransform();
     switch (animationType) {
-    case TweenAnimationType::Move: _tween = Tweens::Move(t, endValue, duration); break;
-    case TweenAnimationType::LocalMove: _tween = Tweens::LocalMove(t, endValue, duration); break;
-    case TweenAnimationType::Scale: _tween = Tweens::Scale(t, endValue, duration); break;
+    case TweenAnimationType::Move:
+        _tween = Tweens::Move(t, endValue, duration);
+        break;
+    case TweenAnimationType::LocalMove:
+        _tween = Tweens::LocalMove(t, endValue, duration);
+        break;
+    case TweenAnimationType::Scale:
+        _tween = Tweens::Scale(t, endValue, duration);
+        break;
     }
     _tween.SetEase(ease).SetDelay(delay).SetLoops(loops, loopType).SetLink(*this);
-    if (isFrom) _tween.From(isRelative);
-    else _tween.SetRelative(isRelative);
+    if (isFrom)
+        _tween.From(isRelative);
+    else
+        _tween.SetRelative(isRelative);
     _tween.OnComplete([this] { onComplete.Raise(); });
 }
 
-void TweenAnimation::Kill(bool complete) { _tween.Kill(complete); }
+void TweenAnimation::Kill(bool complete) {
+    _tween.Kill(complete);
+}
 
-void TweenAnimation::OnDestroy() { _tween.Kill(); }
+void TweenAnimation::OnDestroy() {
+    _tween.Kill();
+}
 
 int TweenAnimation::PlayById(Object& object, const std::string& id) {
     std::vector<TweenAnimation*> all;

@@ -31,7 +31,8 @@ void TweenPath::Play() {
     std::vector<Vec3> points = waypoints;
     if (relative) {
         const Vec3 from = isLocal ? t.LocalPosition() : t.Position();
-        for (Vec3& p : points) p += from;
+        for (Vec3& p : points)
+            p += from;
     }
     _tween = (isLocal ? Tweens::LocalPath(t, points, duration, pathResolution)
                       : Tweens::Path(t, points, duration, pathResolution))
@@ -42,10 +43,16 @@ void TweenPath::Play() {
                  .OnComplete([this] { onComplete.Raise(); });
 }
 
-void TweenPath::Pause() { _tween.Pause(); }
+void TweenPath::Pause() {
+    _tween.Pause();
+}
 
-void TweenPath::Kill() { _tween.Kill(); }
+void TweenPath::Kill() {
+    _tween.Kill();
+}
 
-void TweenPath::OnDestroy() { _tween.Kill(); }
+void TweenPath::OnDestroy() {
+    _tween.Kill();
+}
 
 } // namespace lw

@@ -1,7 +1,5 @@
 #include "game/ui/UITransitionView.h"
 
-#include <memory>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
 
@@ -47,11 +45,9 @@ void UITransitionView::Hide() {
 Routine UITransitionView::ShowSequence() {
     co_await NextFrame();
     if (content) content->SetActive(true);
-    if (canvasGroup) {
-        auto done = std::make_shared<bool>(false);
-        canvasGroup->FadeTo(1, TRANSITION_DURATION, [done] { *done = true; });
-        co_await WaitUntil([done] { return *done; });
-    }
+    _fadeDone = !canvasGroup;
+    if (canvasGroup) canvasGroup->FadeTo(1, TRANSITION_DURATION, [this] { _fadeDone = true; });
+    co_await WaitUntil([this] { return _fadeDone; });
     SetShownLook();
     _sequence = 0;
     onShown.Raise();
@@ -61,11 +57,9 @@ Routine UITransitionView::HideSequence() {
     if (nightmiteAnimation) nightmiteAnimation->SetActive(false);
     co_await NextFrame();
     co_await WaitRealSeconds(TRANSITION_DURATION);
-    if (canvasGroup) {
-        auto done = std::make_shared<bool>(false);
-        canvasGroup->FadeTo(0, TRANSITION_DURATION, [done] { *done = true; });
-        co_await WaitUntil([done] { return *done; });
-    }
+    _fadeDone = !canvasGroup;
+    if (canvasGroup) canvasGroup->FadeTo(0, TRANSITION_DURATION, [this] { _fadeDone = true; });
+    co_await WaitUntil([this] { return _fadeDone; });
     SetHiddenLook();
     _sequence = 0;
     onHidden.Raise();

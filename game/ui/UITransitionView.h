@@ -35,6 +35,7 @@ private:
     Routine ShowSequence();
     Routine HideSequence();
     RoutineId _sequence = 0;
+    bool _fadeDone = false;
 };
 
 } // namespace lw

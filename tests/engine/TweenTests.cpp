@@ -321,7 +321,8 @@ TEST_F(TweenTest, PausedTweenWaitsAndPlayContinues) {
 
 TEST_F(TweenTest, RecordsAreReusedSoRunningTweensDoNotGrowThePool) {
     for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 100; ++i) Tweens::LocalMoveX(T(), static_cast<float>(i), 0.125f);
+        for (int i = 0; i < 100; ++i)
+            Tweens::LocalMoveX(T(), static_cast<float>(i), 0.125f);
         Run(0.25);
     }
     auto h = Tweens::LocalMoveX(T(), 1, 1);
