@@ -199,19 +199,26 @@ void Engine::DisableAndDestroyTree(Object& o) {
 }
 
 void Engine::FreeObjectTree(Object& root) {
-    std::unordered_set<Object*> doomed;
+    // Marks the tree; SweepFreed removes every marked object of a scene in one pass.
     std::vector<Object*> stack{&root};
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
-        doomed.insert(o);
+        if (o->_freeing) continue;
+        o->_freeing = true;
+        for (auto& s : _systems) s->ObjectFreed(*o);
         for (Transform* c : o->_transform._children) stack.push_back(&c->GetObject());
     }
-    for (Object* o : doomed)
-        for (auto& s : _systems) s->ObjectFreed(*o);
     root._transform.DetachFromParent();
-    Scene* scene = root._scene;
-    std::erase_if(scene->_objects, [&](const std::unique_ptr<Object>& o) { return doomed.count(o.get()) > 0; });
+    _sweepScenes.push_back(root._scene);
+}
+
+void Engine::SweepFreed() {
+    std::sort(_sweepScenes.begin(), _sweepScenes.end());
+    _sweepScenes.erase(std::unique(_sweepScenes.begin(), _sweepScenes.end()), _sweepScenes.end());
+    for (Scene* scene : _sweepScenes)
+        std::erase_if(scene->_objects, [](const std::unique_ptr<Object>& o) { return o->_freeing; });
+    _sweepScenes.clear();
 }
 
 void Engine::FlushDestroyed() {
@@ -244,6 +251,7 @@ void Engine::FlushDestroyed() {
             FreeObjectTree(*o);
         }
     }
+    SweepFreed();
 }
 
 void Engine::DestroyImmediate(Object& object) {
@@ -251,6 +259,7 @@ void Engine::DestroyImmediate(Object& object) {
     if (object._live) DisableAndDestroyTree(object);
     std::erase(_destroyQueue, &object);
     FreeObjectTree(object);
+    SweepFreed();
 }
 
 void Engine::UnloadSceneNow(Scene& scene) {

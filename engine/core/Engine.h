@@ -116,6 +116,7 @@ private:
     void ForEachActiveComponent(void (Component::*fn)());
     void FlushDestroyed();
     void FreeObjectTree(Object& root);
+    void SweepFreed();
     void DisableAndDestroyTree(Object& o);
 
     EngineSettings _settings;
@@ -125,6 +126,7 @@ private:
     std::vector<WeakPtr<Component>> _pendingStart;
     std::vector<Object*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
+    std::vector<Scene*> _sweepScenes;
     bool _quitRequested = false;
     static inline Engine* _instance = nullptr;
 };

@@ -107,6 +107,7 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _pendingDestroy = false;
+    bool _freeing = false; // marked for removal from its scene
     bool _live = false; // set once its scene is activated; before that no callbacks run
     Scene* _scene;
     Transform _transform;
