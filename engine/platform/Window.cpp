@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderTexture.h"
@@ -52,7 +54,9 @@ bool Window::Open(const WindowSettings& settings) {
         int profile, major, minor;
         bool gles;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    // LW_GLES=1 tries GLES first, to check the mobile path on a desktop driver.
+    if (const char* gles = SDL_getenv("LW_GLES"); gles && gles[0] == '1') std::swap(attempts[0], attempts[1]);
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
