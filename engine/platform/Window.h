@@ -1,16 +1,20 @@
 #pragma once
-// The game window: an SDL2 window with an OpenGL context (GL 3.3 core, or GLES 3.0 where that is all there is).
-// Headless runs use SDL's offscreen driver (an EGL pbuffer on Mesa), so the same code renders without a display.
+// Window: the game's one SDL2 window with its GL context (desktop 3.3 core, falling back to GLES 3.0).
+// Headless runs use SDL's offscreen driver (an EGL pbuffer on Mesa): no display is needed, and the frame
+// can still be read back and written as a PNG. One window per process, so the interface is static.
+
+#include <SDL.h>
 
 #include <string>
 
-union SDL_Event;
+#include "engine/render/Bitmap.h"
 
 namespace lw {
 
 struct WindowSettings {
     int width = 1280;
     int height = 720;
+    /// Hidden window; SDL's offscreen video driver when video is not started yet (needs no display).
     bool headless = false;
     bool fullscreen = false;
     bool vsync = true;
@@ -19,22 +23,28 @@ struct WindowSettings {
 
 class Window final {
 public:
-    /// Opens the window and its GL context; false (and a logged error) when neither can be had.
+    /// Opens the window and its context and loads GL; false (and a logged error) when it cannot.
+    /// Opening an open window keeps it.
     static bool Open(const WindowSettings& settings);
     static void Close();
     static bool IsOpen();
     /// Presents the frame.
     static void Swap();
+    /// Size of the drawable in pixels.
     static int Width();
     static int Height();
-    static void ToggleFullscreen();
-    /// True when presenting waits for the display's refresh.
+    static bool IsGles();
+    /// True when presenting waits for the display (else the application loop limits its frame rate).
     static bool HasVsync();
-    /// Follows resizes and other window events.
-    static void HandleEvent(const SDL_Event& event);
-    /// Clears the default framebuffer to a colour.
+    static void ToggleFullscreen();
+    static bool IsFullscreen();
+    /// Follows resizes of the window; returns true when the event changed the size.
+    static bool HandleEvent(const SDL_Event& event);
+    /// Clears the window's framebuffer to a colour.
     static void Clear(float r, float g, float b, float a);
-    /// Writes the current back buffer as a PNG.
+    /// The window's framebuffer, top row first.
+    static Bitmap ReadPixels();
+    /// Writes the current frame as a PNG.
     static bool SaveScreenshot(const std::string& path);
 };
 

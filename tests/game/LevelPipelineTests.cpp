@@ -65,3 +65,95 @@ TEST(BackgroundPlacementTest, DepthTintAndOrder) {
 
 } // namespace
 } // namespace lw::test
+
+#include <nlohmann/json.hpp>
+
+#include "game/world/LevelAssembler.h"
+
+namespace lw::test {
+namespace {
+
+using nlohmann::json;
+
+const json* FindByName(const json& list, const std::string& name) {
+    for (const json& o : list)
+        if (o.value("name", "") == name) return &o;
+    return nullptr;
+}
+
+const json* Component(const json& object, const std::string& type) {
+    for (const json& c : object["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
+json SmallLevel() {
+    return json::parse(R"({
+      "id": "w09_01", "start": [0, 1],
+      "palette": { "fog": "#204050", "terrain": "#050505", "zMin": 2, "zMax": 20 },
+      "floor": [[-10, -3], [20, -2], [60, -3]], "ceiling": [[-10, 6], [60, 6]],
+      "wisps": [[5, 1], [15, 2]], "specials": [[10, -1], [30, 4], [50, 0]], "respawns": [[25, 1]],
+      "hazards": [ { "template": "Prefabs/Level/Thorns", "at": [35, -2], "rotation": 10,
+                     "fields": { "PoisonousThorns": { "lightDamage": 0.2 } } } ],
+      "end": [55, 1],
+      "background": [ { "sprite": "world1/bg_hills_far", "depth": 0.9, "spacing": 30 } ],
+      "props": [ { "sprite": "world1/fern", "at": [3, -3] } ]
+    })");
+}
+
+TEST(LevelAssemblerTest, BuildsTheSceneFromASource) {
+    LevelAssembly a = AssembleLevel(SmallLevel(), "w09_01");
+    EXPECT_TRUE(a.errors.empty()) << a.errors.front();
+    EXPECT_FLOAT_EQ(a.length, 55);
+    const json& objects = a.scene["objects"];
+    EXPECT_EQ(a.scene["name"], "w09_01");
+    EXPECT_EQ(objects[0]["template"], "Prefabs/Level/LevelRoot");
+    EXPECT_EQ((*Component(objects[0], "LevelSettings"))["fields"]["zMax"], 20);
+    const json* terrain = FindByName(objects, "Terrain");
+    ASSERT_TRUE(terrain);
+    const json* floor = FindByName((*terrain)["children"], "Floor");
+    ASSERT_TRUE(floor);
+    size_t edge = (*Component(*floor, "EdgeCollider2D"))["fields"]["points"].size();
+    size_t vertices = (*Component(*floor, "TerrainMesh"))["fields"]["vertices"].size();
+    EXPECT_EQ(vertices, edge * 2);
+    EXPECT_EQ((*Component(*floor, "TerrainMesh"))["fields"]["triangles"].size(), (edge - 1) * 6);
+    EXPECT_TRUE(FindByName((*terrain)["children"], "Ceiling"));
+    const json* spots = FindByName(objects, "CollectSpots");
+    std::vector<std::string> ids;
+    for (const json& s : (*spots)["children"]) ids.push_back(s["name"]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"n01", "n02", "s01", "s02", "s03"}));
+    EXPECT_TRUE(Component((*spots)["children"][2], "SpecialSpot"));
+    const json* flower = FindByName(objects, "RespawnFlower_r01");
+    ASSERT_TRUE(flower);
+    EXPECT_EQ((*Component(*flower, "RespawnSpotView"))["fields"]["id"], "r01");
+    const json* thorns = FindByName(objects, "Hazard1");
+    ASSERT_TRUE(thorns);
+    EXPECT_EQ((*Component(*thorns, "PoisonousThorns"))["fields"]["lightDamage"], 0.2);
+    const json* end = FindByName(objects, "LevelEnd");
+    EXPECT_EQ((*Component(*end, "LevelEndView"))["fields"]["target"], FindByName(objects, "LevelEndTarget")->at("id"));
+    const json* bg = FindByName(objects, "Background");
+    ASSERT_FALSE((*bg)["children"].empty());
+    const json& hill = (*bg)["children"][0];
+    EXPECT_GT(hill["position"][2].get<float>(), 15) << "far layers stand deep behind the play plane";
+    // Assembling again gives the same scene.
+    EXPECT_EQ(AssembleLevel(SmallLevel(), "w09_01").scene, a.scene);
+}
+
+TEST(LevelAssemblerTest, ReportsWhatIsWrongWithASource) {
+    json bad = SmallLevel();
+    bad.erase("start");
+    bad["specials"] = json::array({json::array({1, 2})});
+    bad["floor"] = json::array({json::array({5, 0}), json::array({1, 0})});
+    bad["hazards"].push_back(json{{"at", json::array({1, 1})}});
+    LevelAssembly a = AssembleLevel(bad, "broken");
+    std::string all;
+    for (auto& e : a.errors) all += e + "\n";
+    EXPECT_NE(all.find("broken: 'start' [x, y] is missing"), std::string::npos) << all;
+    EXPECT_NE(all.find("three special spots, this one has 1"), std::string::npos) << all;
+    EXPECT_NE(all.find("'floor' points must run left to right"), std::string::npos) << all;
+    EXPECT_NE(all.find("needs a \"template\""), std::string::npos) << all;
+    EXPECT_FALSE(AssembleLevel(json::array(), "x").errors.empty());
+}
+
+} // namespace
+} // namespace lw::test
