@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/gameplay/AutoFlyToFinish.h"
+#include "game/world/CameraController.h"
 #include "game/world/LightController.h"
 
 namespace lw {
@@ -46,6 +47,8 @@ void LevelEndView::StopLevel(std::function<void()> onLevelStopped) {
         body->SetVelocity({0, 0});
     }
     if (Links().setGuideMovement) Links().setGuideMovement(*guide, std::move(flight));
+    // The camera stays where it is and the light no longer drains, so the level cannot fail from here on.
+    if (auto* camera = Engine::Get().FindObjectOfType<CameraController>()) camera->SetEnabled(false);
     if (auto* light = Engine::Get().FindObjectOfType<LightController>()) light->deductLight = false;
     ExecuteDelayed(*this, FLIGHT_DURATION, [done = std::move(onLevelStopped)] {
         if (done) done();

@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 
 namespace lw {
 
@@ -48,14 +49,33 @@ void LevelProgressItem::AnimateActive(std::function<void()> onFinished) {
         finish();
         return;
     }
-    Transform& t = moving->GetTransform();
-    const float y = t.Position().y;
-    Tweens::MoveY(t, y, ANIMATE_DURATION)
-        .FromValue(y - ANIMATE_DISTANCE)
-        .SetEase(Ease::OutQuad)
-        .OnComplete(std::move(finish));
+    const float y = LocalY(*moving);
+    TweenLocalY(*moving, y, ANIMATE_DURATION).FromValue(y - ANIMATE_DISTANCE).SetEase(Ease::OutQuad).OnComplete(std::move(finish));
 }
 
 void LevelProgressItem::HandleAnimateActive() { AnimateActive(nullptr); }
+
+// UI elements are placed by their rect's anchored position (the transform's position does not move them).
+float LevelProgressItem::LocalY(Object& o) {
+    if (auto* rect = o.GetComponent<RectTransform>()) return rect->anchoredPosition.y;
+    return o.GetTransform().LocalPosition().y;
+}
+
+void LevelProgressItem::SetLocalY(Object& o, float y) {
+    if (auto* rect = o.GetComponent<RectTransform>()) {
+        rect->anchoredPosition.y = y;
+        return;
+    }
+    Vec3 p = o.GetTransform().LocalPosition();
+    p.y = y;
+    o.GetTransform().SetLocalPosition(p);
+}
+
+TweenHandle LevelProgressItem::TweenLocalY(Object& o, float y, float duration) {
+    if (!o.GetComponent<RectTransform>()) return Tweens::LocalMoveY(o.GetTransform(), y, duration);
+    return Tweens::To([&o] { return LocalY(o); }, [&o](float v) { SetLocalY(o, v); }, y, duration)
+        .SetLink(o)
+        .SetTarget(&o.GetTransform());
+}
 
 } // namespace lw

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace lw {
 
@@ -33,6 +34,12 @@ public:
     void AnimateActive(std::function<void()> onFinished);
     /// AnimateActive with nothing to call afterwards.
     void HandleAnimateActive();
+
+    /// The vertical position an animation moves: the anchored position of a UI element, else the local Y.
+    static float LocalY(Object& o);
+    static void SetLocalY(Object& o, float y);
+    /// Tweens LocalY to y over duration seconds, linked to the object.
+    static TweenHandle TweenLocalY(Object& o, float y, float duration);
 
 private:
     static void SetAll(const std::vector<Ref<Object>>& objects, bool active);

@@ -6,6 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "game/gameplay/LevelProgressItem.h"
 
 namespace lw {
@@ -55,9 +56,8 @@ void LevelProgressView::AnimateIn(std::function<void()> onFinished) {
         return;
     }
     panel->SetActive(true);
-    Transform& t = panel->GetTransform();
-    const float y = t.LocalPosition().y;
-    Tweens::LocalMoveY(t, y, SLIDE_DURATION)
+    const float y = LevelProgressItem::LocalY(*panel);
+    LevelProgressItem::TweenLocalY(*panel, y, SLIDE_DURATION)
         .FromValue(y + SLIDE_DISTANCE)
         .SetEase(Ease::OutCubic)
         .OnComplete([done = std::move(onFinished)] {
@@ -71,16 +71,21 @@ void LevelProgressView::AnimateOut(std::function<void()> onFinished) {
         if (onFinished) onFinished();
         return;
     }
-    Transform& t = panel->GetTransform();
-    const float worldY = t.Position().y;
-    Tweens::LocalMoveY(t, t.LocalPosition().y + SLIDE_DISTANCE, SLIDE_DURATION)
+    // Put back where it was once hidden, so the next slide-in starts from the same place.
+    const bool ui = panel->GetComponent<RectTransform>() != nullptr;
+    const float restoreY = ui ? LevelProgressItem::LocalY(*panel) : panel->GetTransform().Position().y;
+    LevelProgressItem::TweenLocalY(*panel, LevelProgressItem::LocalY(*panel) + SLIDE_DISTANCE, SLIDE_DURATION)
         .SetEase(Ease::InCubic)
-        .OnComplete([panel = panel->Weak(), worldY, done = std::move(onFinished)] {
+        .OnComplete([panel = panel->Weak(), ui, restoreY, done = std::move(onFinished)] {
             if (Object* p = panel.Get()) {
                 p->SetActive(false);
-                Vec3 pos = p->GetTransform().Position();
-                pos.y = worldY;
-                p->GetTransform().SetPosition(pos);
+                if (ui) {
+                    LevelProgressItem::SetLocalY(*p, restoreY);
+                } else {
+                    Vec3 pos = p->GetTransform().Position();
+                    pos.y = restoreY;
+                    p->GetTransform().SetPosition(pos);
+                }
             }
             if (done) done();
         });

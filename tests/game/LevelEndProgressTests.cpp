@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameContext.h"
 #include "game/gameplay/LevelProgressItem.h"
 #include "game/gameplay/LevelProgressMediator.h"
@@ -176,6 +177,21 @@ TEST_F(LevelProgressTest, NothingToLightWhenTheLevelIsUnknown) {
     EXPECT_FALSE(container->ActiveSelf());
     EXPECT_EQ(TargetLines(), 0u);
     EXPECT_EQ(user->progress.FindLevel("dummy"), nullptr);
+}
+
+TEST_F(LevelProgressTest, UiPanelSlidesByItsAnchoredPosition) {
+    auto& rect = container->AddComponent<RectTransform>();
+    rect.anchoredPosition = {0, -80};
+    Record(CollectedWispType::Special, {"s01"});
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, -80 + 55);
+    Seconds(1.55f);
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, -80);
+    Seconds(2.6f);
+    EXPECT_GT(rect.anchoredPosition.y, -80);
+    Seconds(1.5f);
+    EXPECT_FALSE(container->ActiveSelf());
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, -80);
+    EXPECT_FLOAT_EQ(PanelY(), PANEL_Y); // the transform itself never moved
 }
 
 } // namespace

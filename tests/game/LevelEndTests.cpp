@@ -17,6 +17,7 @@
 #include "game/gameplay/IGuideMovement.h"
 #include "game/gameplay/LevelEndMediator.h"
 #include "game/gameplay/LevelEndView.h"
+#include "game/world/CameraController.h"
 #include "game/world/LightController.h"
 #include "tests/game/AppFixture.h"
 
@@ -59,6 +60,7 @@ protected:
         light = &engine->CreateObject("Light", nullptr, &level).AddComponent<LightController>();
         light->AddLightValue(1);
         light->StartLightUpdate();
+        cameraController = &engine->CreateObject("Camera", nullptr, &level).AddComponent<CameraController>();
 
         Object& targetObject = engine->CreateObject("Target", nullptr, &level);
         targetObject.GetTransform().SetPosition(TARGET);
@@ -106,6 +108,7 @@ protected:
     FlyingGuide* root = nullptr;
     std::unique_ptr<GameContext> ctx;
     LightController* light = nullptr;
+    CameraController* cameraController = nullptr;
     LevelEndView* view = nullptr;
 };
 
@@ -119,6 +122,7 @@ TEST_F(LevelEndTest, GuideIsFlownOntoTheTargetAndTheLevelFinishesThreeSecondsLat
     EXPECT_TRUE(body.IsKinematic());
     EXPECT_EQ(body.Velocity(), Vec2(0, 0));
     EXPECT_FALSE(light->deductLight);
+    EXPECT_FALSE(cameraController->Enabled());
 
     const float lightAtEnd = light->lightValue();
     const Vec3 entry = guide.GetTransform().Position();
@@ -150,6 +154,7 @@ TEST_F(LevelEndTest, AnythingButTheGuideOnlySwapsTheWispLayer) {
     EXPECT_EQ(swappedLayers, std::vector<int>{0});
     EXPECT_EQ(view->guide(), nullptr);
     EXPECT_TRUE(light->deductLight);
+    EXPECT_TRUE(cameraController->Enabled());
     EXPECT_FALSE(rock.GetComponent<Rigidbody2D>()->IsKinematic());
 
     view->StopLevel([this] { events.push_back({EventId::LEVEL_FINISHED, 0}); });
