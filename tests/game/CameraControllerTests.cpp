@@ -173,5 +173,23 @@ TEST_F(CameraTest, PixelSizeInWorldUnits) {
     EXPECT_NEAR(CameraUtils::PixelsPerUnit(*camera), 100, 1e-2);
 }
 
+class CameraTemplateTest : public test::EngineFixture {};
+
+TEST_F(CameraTemplateTest, LevelCameraStartsAheadOfTheGuide) {
+    NewScene("Level");
+    Object& guide = engine->CreateObject("Guide");
+    guide.SetTag("Guide");
+    guide.GetTransform().SetPosition({10, 2, 0});
+    Object* rig = engine->Instantiate("Prefabs/Level/Camera");
+    ASSERT_NE(rig, nullptr);
+    EXPECT_FALSE(log->Contains(LogLevel::Error, ""));
+    auto* controller = rig->GetComponent<CameraController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->mainCamera.Get(), rig->GetComponent<Camera>());
+    Frames(1);
+    EXPECT_EQ(controller->guideTransform.Get(), &guide);
+    EXPECT_EQ(rig->GetTransform().Position(), Vec3(15, 2, -10));
+}
+
 } // namespace
 } // namespace lw

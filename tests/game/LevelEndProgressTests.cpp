@@ -179,6 +179,32 @@ TEST_F(LevelProgressTest, NothingToLightWhenTheLevelIsUnknown) {
     EXPECT_EQ(user->progress.FindLevel("dummy"), nullptr);
 }
 
+TEST_F(LevelProgressTest, TemplatePanelLightsItsFirstSpecialItem) {
+    Object* panel = engine->Instantiate("Prefabs/Level/LevelProgress");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(log->Contains(LogLevel::Error, ""));
+    auto* templateView = panel->GetComponent<LevelProgressView>();
+    ASSERT_NE(templateView, nullptr);
+    ASSERT_NE(ctx->MediatorOf(*templateView), nullptr);
+    ASSERT_EQ(templateView->specialItems.size(), 3u);
+    ASSERT_EQ(templateView->hiddenItems.size(), 1u);
+    Object* panelContainer = templateView->container.Get();
+    ASSERT_NE(panelContainer, nullptr);
+    EXPECT_FALSE(panelContainer->ActiveSelf());
+
+    engine->Destroy(view->GetObject()); // only the template's panel listens now
+    Frames(1);
+    Record(CollectedWispType::Special, {"s02"});
+    EXPECT_TRUE(panelContainer->ActiveSelf());
+    EXPECT_EQ(Row(templateView->specialItems), "---");
+    Seconds(1.6f);
+    EXPECT_EQ(Row(templateView->specialItems), "*--");
+    Seconds(0.6f);
+    EXPECT_EQ(Row(templateView->specialItems), "A--");
+    Seconds(4);
+    EXPECT_FALSE(panelContainer->ActiveSelf());
+}
+
 TEST_F(LevelProgressTest, UiPanelSlidesByItsAnchoredPosition) {
     auto& rect = container->AddComponent<RectTransform>();
     rect.anchoredPosition = {0, -80};

@@ -10,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameContext.h"
@@ -64,12 +63,12 @@ protected:
 
         Object& targetObject = engine->CreateObject("Target", nullptr, &level);
         targetObject.GetTransform().SetPosition(TARGET);
-        Object& end = engine->CreateObject("LevelEnd", nullptr, &level);
-        end.GetTransform().SetPosition({3, 0, 0});
-        auto& zone = end.AddComponent<BoxCollider2D>();
-        zone.SetSize({1, 8});
-        zone.SetIsTrigger(true);
-        view = &end.AddComponent<LevelEndView>();
+        // Placed where the level puts it from its first physics step on.
+        Object& endPlace = engine->CreateObject("EndPlace", nullptr, &level);
+        endPlace.GetTransform().SetPosition({3, 0, 0});
+        Object* end = engine->Instantiate("Prefabs/Level/LevelEnd", &endPlace.GetTransform());
+        EXPECT_NE(end, nullptr);
+        view = end->GetComponent<LevelEndView>();
         view->target = &targetObject;
     }
     void TearDown() override {
@@ -116,6 +115,7 @@ TEST_F(LevelEndTest, GuideIsFlownOntoTheTargetAndTheLevelFinishesThreeSecondsLat
     Object& guide = Flyer("Guide", "Guide", {3, 1});
     ASSERT_TRUE(RunFramesUntil(EventId::LEVEL_END_REACHED, 120));
     ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(log->Contains(LogLevel::Error, ""));
     EXPECT_EQ(view->guide(), &guide);
     EXPECT_EQ(swappedLayers, std::vector<int>{0});
     auto& body = *guide.GetComponent<Rigidbody2D>();
@@ -126,6 +126,8 @@ TEST_F(LevelEndTest, GuideIsFlownOntoTheTargetAndTheLevelFinishesThreeSecondsLat
 
     const float lightAtEnd = light->lightValue();
     const Vec3 entry = guide.GetTransform().Position();
+    EXPECT_GT(entry.x + 0.3f, 2.0f); // reached at the zone's near edge, not before
+    EXPECT_LT(entry.x, 2.0f);
     // The entry velocity carries on for a moment, fading while the guide is blended onto the target.
     Frames(15);
     const Vec3 early = guide.GetTransform().Position();
