@@ -55,8 +55,13 @@ void Renderer::SetSortingLayerName(std::string name) {
 const Material* Renderer::DrawMaterial(const char* defaultShader) {
     if (_materials.empty() || !_materials.front()) {
         auto m = SharedMaterialFor(_shaderName.empty() ? defaultShader : _shaderName);
+        // A missing shader (already logged) draws with the default one rather than not at all, and is not
+        // looked up again every frame.
+        if (!m && !_shaderName.empty()) m = SharedMaterialFor(defaultShader);
         if (!m) return nullptr;
+        std::string keep = _materialName;
         SetSharedMaterial(m);
+        _materialName = keep;
     }
     return _materials.front().get();
 }

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/SceneLoader.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteAtlas.h"
@@ -158,6 +161,19 @@ TEST_F(RenderSceneTests, DynamicTextureOnAMeshUpdatesEveryFrame) {
     Bitmap img = Screen();
     EXPECT_TRUE(PixelNear(img, int(tl.x), HEIGHT - 1 - int(tl.y), {0, 1, 0, 1}));
     EXPECT_TRUE(PixelNear(img, int(br.x), HEIGHT - 1 - int(br.y), {0, 0, 1, 1}));
+}
+
+TEST_F(RenderSceneTests, MissingShaderDrawsWithTheDefaultAndIsReportedOnce) {
+    AtlasSprite("red");
+    Scene& scene = engine->CreateScene("Data");
+    SceneLoader loader(scene, "inline");
+    loader.Build(nlohmann::json::parse(R"({"name": "Rock", "components": [{"type": "SpriteRenderer",
+        "fields": {"sprite": "test/red", "shader": "Nowhere/Missing"}}]})"), nullptr);
+    engine->ActivateScene(scene);
+    MakeCamera("Cam");
+    Frames(3);
+    EXPECT_TRUE(PixelNear(Screen(), WIDTH / 2, HEIGHT / 2, {1, 0, 0, 1}));
+    EXPECT_EQ(log->Count("No shader named Nowhere/Missing"), 1u);
 }
 
 TEST_F(RenderSceneTests, SpritePivotFlipAndTint) {
