@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "engine/render/Material.h"
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -161,6 +163,28 @@ TEST_F(RenderSceneTests, DynamicTextureOnAMeshUpdatesEveryFrame) {
     Bitmap img = Screen();
     EXPECT_TRUE(PixelNear(img, int(tl.x), HEIGHT - 1 - int(tl.y), {0, 1, 0, 1}));
     EXPECT_TRUE(PixelNear(img, int(br.x), HEIGHT - 1 - int(br.y), {0, 0, 1, 1}));
+}
+
+TEST_F(RenderSceneTests, ShippedShadersCompile) {
+    // Every shader asset compiles and links on this context (a broken one would draw nothing in the game).
+    int count = 0;
+    for (auto& e : std::filesystem::recursive_directory_iterator(std::string(LW_SOURCE_ASSETS) + "/shaders")) {
+        if (e.path().extension() != ".shader") continue;
+        std::string name = std::filesystem::relative(e.path(), std::string(LW_SOURCE_ASSETS) + "/shaders")
+                               .replace_extension()
+                               .string();
+        auto shader = Shader::Find(name);
+        ASSERT_TRUE(shader) << name;
+        auto m = std::make_shared<Material>(shader);
+        SpriteRenderer& q = MakeQuad("Q", {1, 1, 1, 1}, {0, 0, 0});
+        q.SetSharedMaterial(m);
+        log->Clear();
+        Frames(1);
+        EXPECT_FALSE(log->Contains("[Shader::Compile]")) << name;
+        engine->DestroyImmediate(q.GetObject());
+        ++count;
+    }
+    EXPECT_GE(count, 5);
 }
 
 TEST_F(RenderSceneTests, MissingShaderDrawsWithTheDefaultAndIsReportedOnce) {
