@@ -1,5 +1,6 @@
-// Rendering costs on the offscreen Mesa context (each frame waits for the GPU to finish): a frame of 1,000 sprites of one atlas (with its draw
-// call counter), a terrain mesh rewritten every frame, and a frame of world text in several scripts.
+// Rendering costs on the offscreen Mesa context (each frame waits for the GPU to finish): a frame of 1,000 sprites of
+// one atlas (with its draw call counter), a terrain mesh rewritten every frame, and a frame of world text in several
+// scripts.
 
 #include <benchmark/benchmark.h>
 
@@ -107,7 +108,7 @@ BENCHMARK(BM_TerrainMeshRewrittenEveryFrame)->Arg(64)->Arg(512)->Unit(benchmark:
 void BM_WorldTextManyScripts(benchmark::State& state) {
     auto engine = MakeEngine();
     const char* lines[][2] = {{"Twilight Forest", "en"}, {"Сумеречный лес", "ru"}, {"たそがれの森", "ja"},
-                              {"황혼의 숲", "ko"}, {"暮光森林", "zh"}, {"แอปเพิ่มเติม", "th"}};
+                              {"황혼의 숲", "ko"},       {"暮光森林", "zh"},       {"แอปเพิ่มเติม", "th"}};
     for (int i = 0; i < 6; ++i) {
         lw::Object& o = engine->CreateObject("T");
         o.GetTransform().SetPosition({0, 4.0f - i * 1.5f, 0});

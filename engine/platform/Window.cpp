@@ -115,12 +115,24 @@ void Window::Close() {
     s.ownsVideo = false;
 }
 
-bool Window::IsOpen() { return S().window != nullptr; }
-int Window::Width() { return S().width; }
-int Window::Height() { return S().height; }
-bool Window::IsGles() { return S().gles; }
-bool Window::HasVsync() { return S().vsync; }
-bool Window::IsFullscreen() { return S().fullscreen; }
+bool Window::IsOpen() {
+    return S().window != nullptr;
+}
+int Window::Width() {
+    return S().width;
+}
+int Window::Height() {
+    return S().height;
+}
+bool Window::IsGles() {
+    return S().gles;
+}
+bool Window::HasVsync() {
+    return S().vsync;
+}
+bool Window::IsFullscreen() {
+    return S().fullscreen;
+}
 
 void Window::Swap() {
     if (S().window) SDL_GL_SwapWindow(S().window);

@@ -1,8 +1,8 @@
 #include "engine/render/GlyphAtlas.h"
 
+#include "engine/render/Bitmap.h"
 #include "engine/render/Font.h"
 #include "engine/render/GL.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/Texture2D.h"
 
 namespace lw {

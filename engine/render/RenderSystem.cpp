@@ -20,11 +20,15 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::AddCamera(Camera& c) {
     if (std::find(_cameras.begin(), _cameras.end(), &c) == _cameras.end()) _cameras.push_back(&c);
 }
-void RenderSystem::RemoveCamera(Camera& c) { std::erase(_cameras, &c); }
+void RenderSystem::RemoveCamera(Camera& c) {
+    std::erase(_cameras, &c);
+}
 void RenderSystem::AddRenderer(Renderer& r) {
     if (std::find(_renderers.begin(), _renderers.end(), &r) == _renderers.end()) _renderers.push_back(&r);
 }
-void RenderSystem::RemoveRenderer(Renderer& r) { std::erase(_renderers, &r); }
+void RenderSystem::RemoveRenderer(Renderer& r) {
+    std::erase(_renderers, &r);
+}
 
 int RenderSystem::ScreenWidth() const {
     return !_screenOverride && Window::IsOpen() ? Window::Width() : _screenWidth;
@@ -52,7 +56,8 @@ void RenderSystem::Render() {
     for (Camera* c : _sorted)
         if (c->IsActiveAndEnabled()) RenderCamera(*c);
     RenderTexture::SetActive(nullptr);
-    for (size_t i = 0; i < _overlays.size(); ++i) _overlays[i].draw();
+    for (size_t i = 0; i < _overlays.size(); ++i)
+        _overlays[i].draw();
     RenderTexture::EndFrame();
     _last = _current;
 }
@@ -122,9 +127,14 @@ void RenderSystem::RenderCamera(Camera& camera) {
         gl::Scissor(vx, vy, vw, vh);
     }
     switch (camera.clearFlags) {
-    case CameraClearFlags::SolidColor: Graphics::Clear(true, true, camera.backgroundColor); break;
-    case CameraClearFlags::Depth: Graphics::Clear(false, true, camera.backgroundColor); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::SolidColor:
+        Graphics::Clear(true, true, camera.backgroundColor);
+        break;
+    case CameraClearFlags::Depth:
+        Graphics::Clear(false, true, camera.backgroundColor);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
     }
     gl::Disable(GL_SCISSOR_TEST);
     DrawScene(camera);
@@ -152,7 +162,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
         RenderTexture::SetActive(target);
         gl::Viewport(vx, vy, vw, vh);
         const Material* copy = Graphics::CopyMaterial();
-        if (copy) _scratch.DrawFullScreen(*copy, source.get(), static_cast<float>(vw), static_cast<float>(vh), _current);
+        if (copy)
+            _scratch.DrawFullScreen(*copy, source.get(), static_cast<float>(vw), static_cast<float>(vh), _current);
         RenderTexture::ReleaseTemporary(source);
     }
     RenderTexture::SetActive(nullptr);

@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/platform/Window.h"
-#include "engine/render/GL.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/GL.h"
+#include "engine/render/RenderSystem.h"
 
 namespace lw {
 
@@ -171,12 +171,17 @@ void RenderTexture::EndFrame() {
     }
 }
 
-size_t RenderTexture::PoolSize() { return Pool().size(); }
+size_t RenderTexture::PoolSize() {
+    return Pool().size();
+}
 size_t RenderTexture::PoolInUse() {
     size_t n = 0;
-    for (auto& e : Pool()) n += e.inUse;
+    for (auto& e : Pool())
+        n += e.inUse;
     return n;
 }
-void RenderTexture::ClearPool() { Pool().clear(); }
+void RenderTexture::ClearPool() {
+    Pool().clear();
+}
 
 } // namespace lw

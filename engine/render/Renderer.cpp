@@ -33,8 +33,10 @@ const std::shared_ptr<Material>& Renderer::SharedMaterial() const {
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _instance.reset();
     _materialName.clear();
-    if (_materials.empty()) _materials.push_back(std::move(material));
-    else _materials.front() = std::move(material);
+    if (_materials.empty())
+        _materials.push_back(std::move(material));
+    else
+        _materials.front() = std::move(material);
 }
 
 Material* Renderer::GetMaterial() {
@@ -81,7 +83,9 @@ void Renderer::Reflect(Reflector& r) {
     }
 }
 
-void Renderer::Awake() { _sortingLayer = SortingLayers::Order(_sortingLayerName); }
+void Renderer::Awake() {
+    _sortingLayer = SortingLayers::Order(_sortingLayerName);
+}
 
 void Renderer::OnEnable() {
     if (Engine::Exists()) Engine::Get().System<RenderSystem>().AddRenderer(*this);

@@ -10,7 +10,9 @@ LW_REGISTER_COMPONENT(Image);
 
 namespace {
 // Canvas units per sprite pixel: sprites made at 100 pixels per unit show one canvas unit per pixel.
-float UnitsPerPixel(const Sprite& s) { return 100.0f / s.pixelsPerUnit; }
+float UnitsPerPixel(const Sprite& s) {
+    return 100.0f / s.pixelsPerUnit;
+}
 } // namespace
 
 void Image::SetSprite(const std::string& reference) {
@@ -78,7 +80,8 @@ void Image::Emit(const UIDrawContext& ctx) {
     float us[4] = {uv.x, uv.x + s.border.x * du, uv.z - s.border.z * du, uv.z};
     float vs[4] = {uv.y, uv.y + s.border.w * dv, uv.w - s.border.y * dv, uv.w};
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) ctx.Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j], us[i + 1], vs[j + 1]}, c, tex);
+        for (int i = 0; i < 3; ++i)
+            ctx.Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j], us[i + 1], vs[j + 1]}, c, tex);
 }
 
 } // namespace lw

@@ -6,9 +6,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/GL.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -25,7 +25,9 @@ UISystem::UISystem() {
     });
 }
 
-UISystem::~UISystem() { _alive.reset(); }
+UISystem::~UISystem() {
+    _alive.reset();
+}
 
 void UISystem::AddCanvas(Canvas& c) {
     if (std::find(_canvases.begin(), _canvases.end(), &c) == _canvases.end()) _canvases.push_back(&c);
@@ -37,8 +39,7 @@ void UISystem::RemoveCanvas(Canvas& c) {
     _hovered.Reset();
 }
 
-void UISystem::Visit(Object& o, const UIRect& parentRect, const Mat4& parentToScreen, State st, float scale,
-                     bool) {
+void UISystem::Visit(Object& o, const UIRect& parentRect, const Mat4& parentToScreen, State st, float scale, bool) {
     if (!o.ActiveSelf()) return;
     RectTransform* rt = o.GetComponent<RectTransform>();
     UIRect rect = parentRect;

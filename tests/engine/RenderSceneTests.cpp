@@ -26,7 +26,9 @@ TEST_F(RenderSceneTests, ScreenAndWorldConversionsRoundTrip) {
         float fov;
         Vec4 rect;
         Vec3 rotation;
-    } cases[] = {{60, {0, 0, 1, 1}, {}}, {30, {0, 0, 1, 1}, {}}, {60, {0.25f, 0.5f, 0.5f, 0.5f}, {}},
+    } cases[] = {{60, {0, 0, 1, 1}, {}},
+                 {30, {0, 0, 1, 1}, {}},
+                 {60, {0.25f, 0.5f, 0.5f, 0.5f}, {}},
                  {45, {0, 0, 1, 1}, {0, 0, 20}}};
     for (const Case& c : cases) {
         cam.fieldOfView = c.fov;
@@ -117,7 +119,8 @@ TEST_F(RenderSceneTests, MeshRewrittenEveryFrameDrawsItsCurrentVertices) {
     EXPECT_TRUE(PixelNear(img, int(left.x), HEIGHT / 2, {1, 0, 0, 1}, 20));
     EXPECT_TRUE(PixelNear(img, int(right.x), HEIGHT / 2, {0, 0, 1, 1}, 20));
     // Move the whole quad up by 3 units in place; the old spot is empty, the new one drawn.
-    for (Vec3& v : mesh.EditVertices()) v.y += 3;
+    for (Vec3& v : mesh.EditVertices())
+        v.y += 3;
     mesh.MarkChanged();
     Frames(1);
     img = Screen();
@@ -192,7 +195,8 @@ TEST_F(RenderSceneTests, MissingShaderDrawsWithTheDefaultAndIsReportedOnce) {
     Scene& scene = engine->CreateScene("Data");
     SceneLoader loader(scene, "inline");
     loader.Build(nlohmann::json::parse(R"({"name": "Rock", "components": [{"type": "SpriteRenderer",
-        "fields": {"sprite": "test/red", "shader": "Nowhere/Missing"}}]})"), nullptr);
+        "fields": {"sprite": "test/red", "shader": "Nowhere/Missing"}}]})"),
+                 nullptr);
     engine->ActivateScene(scene);
     MakeCamera("Cam");
     Frames(3);

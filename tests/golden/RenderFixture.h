@@ -31,7 +31,6 @@ public:
     std::shared_ptr<Sprite> AtlasSpritePublic(const std::string& cell) { return AtlasSprite(cell); }
 
 protected:
-
     void SetUp() override;
     void TearDown() override;
 
