@@ -52,7 +52,10 @@ void RenderSystem::Render() {
     if (!Engine::Exists() || !Engine::Get().Settings().render || !gl::Available()) return;
     _current = {};
     _sorted = _cameras;
-    std::stable_sort(_sorted.begin(), _sorted.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (no allocation per frame).
+    for (size_t i = 1; i < _sorted.size(); ++i)
+        for (size_t j = i; j > 0 && _sorted[j]->depth < _sorted[j - 1]->depth; --j)
+            std::swap(_sorted[j], _sorted[j - 1]);
     for (Camera* c : _sorted)
         if (c->IsActiveAndEnabled()) RenderCamera(*c);
     RenderTexture::SetActive(nullptr);

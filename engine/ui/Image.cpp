@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Texture2D.h"
 
 namespace lw {
@@ -41,8 +42,10 @@ void Image::Reflect(Reflector& r) {
 void Image::Emit(const UIDrawContext& ctx) {
     UIRect r = ctx.rect->Rect();
     Color c = DrawColor(ctx.alpha);
-    const Texture* tex = _sprite && _sprite->texture ? _sprite->texture.get() : Texture2D::White().get();
-    Vec4 uv = _sprite ? _sprite->uv : Vec4{0, 0, 1, 1};
+    // Without a sprite the white block of the glyph atlas is used, so flat panels batch with text.
+    const AtlasGlyph* white = _sprite && _sprite->texture ? nullptr : &FontLibrary::Get().Atlas().White();
+    const Texture* tex = white ? static_cast<const Texture*>(white->page) : _sprite->texture.get();
+    Vec4 uv = white ? white->uv : _sprite->uv;
     float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     if (preserveAspect && _sprite && _sprite->pixelSize.y > 0 && r.height > 0) {
         float aspect = _sprite->pixelSize.x / _sprite->pixelSize.y;

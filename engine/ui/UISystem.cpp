@@ -85,7 +85,10 @@ void UISystem::Refresh() {
     _sorted.clear();
     for (Canvas* c : _canvases)
         if (c->IsActiveAndEnabled()) _sorted.push_back(c);
-    std::stable_sort(_sorted.begin(), _sorted.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable without a buffer (no allocation per frame).
+    for (size_t i = 1; i < _sorted.size(); ++i)
+        for (size_t j = i; j > 0 && _sorted[j]->sortOrder < _sorted[j - 1]->sortOrder; --j)
+            std::swap(_sorted[j], _sorted[j - 1]);
     for (Canvas* c : _sorted) {
         float scale = c->ScaleFactor(w, h);
         c->_scale = scale;
@@ -104,7 +107,8 @@ void UISystem::Draw() {
     Refresh();
     _stats = {};
     if (_elements.empty() || !gl::Available()) return;
-    auto material = SharedMaterialFor("Sprites/Default");
+    if (!_material) _material = SharedMaterialFor("Sprites/Default");
+    const Material* material = _material.get();
     if (!material) return;
     int w = 1920, h = 1080;
     if (Engine::Exists()) {
@@ -118,7 +122,7 @@ void UISystem::Draw() {
     for (const Element& e : _elements) {
         UIDrawContext ctx;
         ctx.list = &_list;
-        ctx.material = material.get();
+        ctx.material = material;
         ctx.rect = e.rect;
         ctx.alpha = e.state.alpha;
         ctx.clipped = e.state.clipped;
