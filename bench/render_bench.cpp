@@ -32,13 +32,14 @@
 namespace {
 
 void SharedWindow() {
-    if (!lw::Window::IsOpen()) {
+    static lw::Window window;
+    if (!window.IsOpen()) {
         lw::WindowSettings s;
         s.width = 480;
         s.height = 270;
         s.headless = true;
         s.vsync = false;
-        lw::Window::Open(s);
+        window.Open(s);
     }
 }
 

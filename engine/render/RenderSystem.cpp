@@ -31,10 +31,10 @@ void RenderSystem::RemoveRenderer(Renderer& r) {
 }
 
 int RenderSystem::ScreenWidth() const {
-    return !_screenOverride && Window::IsOpen() ? Window::Width() : _screenWidth;
+    return !_screenOverride && Window::Current() ? Window::Current()->Width() : _screenWidth;
 }
 int RenderSystem::ScreenHeight() const {
-    return !_screenOverride && Window::IsOpen() ? Window::Height() : _screenHeight;
+    return !_screenOverride && Window::Current() ? Window::Current()->Height() : _screenHeight;
 }
 
 int RenderSystem::AddOverlay(int order, std::function<void()> draw) {

@@ -6,14 +6,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Resources.h"
 #include "game/app/CommandLine.h"
+#include "game/core/Boot.h"
 
 namespace lw {
 
-int BootGame(Engine& engine, const CommandLine& cmd, AppSettings&) {
-    // The boot scene starts everything else; until it exists the loop runs an empty scene.
-    if (!Resources::FindScene("01_Init").empty()) engine.Scenes().LoadScene("01_Init");
-    else engine.CreateScene("Empty");
-    if (!cmd.level.empty()) Log::Info("[Boot] Level {0} requested", cmd.level);
+int BootGame(Engine&, const CommandLine& cmd, AppSettings&) {
+    // The boot scene creates the application context and goes on through the intro to home (and to --level).
+    lw::BootGame(cmd);
     return 0;
 }
 

@@ -8,20 +8,24 @@
 
 namespace lw::test {
 
+Window* RenderFixture::window = nullptr;
+
 void RenderFixture::SetUp() {
     tempDir = (std::filesystem::temp_directory_path() / ("lw_render_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(tempDir + "/art");
     Resources::SetRoots({tempDir, LW_TEST_DATA, LW_BUILD_ASSETS, LW_SOURCE_ASSETS});
     log = std::make_shared<CaptureSink>();
     Log::AddSink(log);
-    if (!Window::IsOpen()) {
+    if (!window) {
+        // Left open for the rest of the process: opening a context per test would cost more than the tests.
+        window = new Window();
         WindowSettings ws;
         ws.width = WIDTH;
         ws.height = HEIGHT;
         ws.headless = true;
         ws.vsync = false;
         ws.title = "render tests";
-        ASSERT_TRUE(Window::Open(ws)) << "no GL context (is Mesa installed?)";
+        ASSERT_TRUE(window->Open(ws)) << "no GL context (is Mesa installed?)";
     }
     EngineSettings s;
     s.headless = true;
