@@ -189,16 +189,29 @@ bool UISystem::HandleEvent(const SDL_Event& e) {
         w = rs.ScreenWidth();
         h = rs.ScreenHeight();
     }
+    // Mouse events count window points; the screen is drawable pixels (they differ on high-density displays).
+    auto mouse = [&](Uint32 windowId, int x, int y) {
+        float sx = 1, sy = 1;
+        if (SDL_Window* win = SDL_GetWindowFromID(windowId)) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(win, &ww, &wh);
+            if (ww > 0 && wh > 0) {
+                sx = static_cast<float>(w) / static_cast<float>(ww);
+                sy = static_cast<float>(h) / static_cast<float>(wh);
+            }
+        }
+        return Vec2{(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(h) - (static_cast<float>(y) + 0.5f) * sy};
+    };
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-        return PointerDown({static_cast<float>(e.button.x), static_cast<float>(h - 1 - e.button.y)});
+        return PointerDown(mouse(e.button.windowID, e.button.x, e.button.y));
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-        return PointerUp({static_cast<float>(e.button.x), static_cast<float>(h - 1 - e.button.y)});
+        return PointerUp(mouse(e.button.windowID, e.button.x, e.button.y));
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-        return PointerMove({static_cast<float>(e.motion.x), static_cast<float>(h - 1 - e.motion.y)});
+        return PointerMove(mouse(e.motion.windowID, e.motion.x, e.motion.y));
     case SDL_FINGERDOWN:
         return PointerDown({e.tfinger.x * w, (1 - e.tfinger.y) * h});
     case SDL_FINGERUP:
