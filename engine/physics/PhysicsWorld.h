@@ -1,0 +1,143 @@
+#pragma once
+// PhysicsWorld: the 2D physics simulation behind Rigidbody2D, Collider2D and FixedJoint2D. Steps once per fixed
+// step (0.02 s of scaled time, so nothing moves at time scale 0), keeps bodies and transforms in step in both
+// directions, breaks overloaded joints, and after each step hands the queued contact events to the components
+// of both objects. Also answers point and ray queries. Created on first use through PhysicsWorld::Get().
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Life.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collision2D.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace lw {
+
+class Collider2D;
+class Rigidbody2D;
+class FixedJoint2D;
+class Object;
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    Vec2 point{};
+    Vec2 normal{};
+    /// Distance from the ray's origin.
+    float distance = 0;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    static constexpr float GRAVITY_Y = -9.81f;
+    static constexpr int VELOCITY_ITERATIONS = 8;
+    static constexpr int POSITION_ITERATIONS = 3;
+    static constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    /// The running engine's world, created on first use.
+    static PhysicsWorld& Get();
+
+    Vec2 Gravity() const;
+    void SetGravity(Vec2 gravity);
+
+    void FixedStep(float dt) override;
+    /// Number of simulation steps taken so far.
+    uint64_t StepCount() const { return _stepCount; }
+
+    /// Every collider (triggers included) whose shape contains the world point, in no particular order.
+    void OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, uint32_t layerMask = ALL_LAYERS) const;
+    /// The topmost collider at the point by drawing order (see SetRenderOrderHook), or null.
+    Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = ALL_LAYERS) const;
+    /// The first collider along the ray within distance (triggers only when hitTriggers).
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask = ALL_LAYERS,
+                         bool hitTriggers = false) const;
+
+    /// Drawing order of an object for the topmost query: a larger key is drawn later (on top). The renderer
+    /// sets this; until then objects nearer the camera (smaller world z) are on top, and among equals the one
+    /// created later.
+    using OrderHook = std::function<double(const Object&)>;
+    void SetRenderOrderHook(OrderHook hook) { _orderHook = std::move(hook); }
+    /// True when a is drawn on top of b.
+    bool IsDrawnAbove(const Object& a, const Object& b) const;
+
+    /// Whether colliders on these two layers touch at all (all pairs do by default).
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+
+private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    friend class FixedJoint2D;
+    class Listener;
+    class Filter;
+
+    enum class EventKind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+    struct ContactEvent {
+        EventKind kind;
+        Collider2D* a;
+        Collider2D* b;
+        std::shared_ptr<LifeToken> lifeA;
+        std::shared_ptr<LifeToken> lifeB;
+        // Seen from a: relative velocity of a against b, normals from b towards a.
+        Vec2 relativeVelocity;
+        int contactCount;
+        std::array<ContactPoint2D, 2> contacts;
+    };
+
+    b2World& World() { return *_world; }
+    b2Body* GroundBody() { return _ground; }
+    void Register(Rigidbody2D& body);
+    void Unregister(Rigidbody2D& body);
+    void Register(Collider2D& collider);
+    void Unregister(Collider2D& collider);
+    void Register(FixedJoint2D& joint);
+    void Unregister(FixedJoint2D& joint);
+
+    void SyncBeforeStep(float dt);
+    void SyncAfterStep();
+    void BreakJoints(float dt);
+    void QueueEvent(ContactEvent&& e);
+    void DispatchEvents();
+    void Deliver(const ContactEvent& e, bool reversed);
+    /// The simulation drops a body's touches when it changes type and makes them again within two steps;
+    /// the dropped pairs are remembered so the re-made touch raises no second enter.
+    void BeginRetype() { _retyping = true; }
+    /// A fixture about to go: touches it had through a type change are ended now.
+    void ForgetFixture(const b2Fixture* fixture);
+    void EndRetype() { _retyping = false; }
+
+    std::unique_ptr<b2World> _world;
+    std::unique_ptr<Listener> _listener;
+    std::unique_ptr<Filter> _filter;
+    b2Body* _ground = nullptr;
+    std::vector<Rigidbody2D*> _bodies;
+    std::vector<Collider2D*> _colliders;
+    std::vector<FixedJoint2D*> _joints;
+    std::vector<ContactEvent> _events;
+    struct RetypedPair {
+        const b2Fixture* a;
+        const b2Fixture* b;
+        uint64_t step;
+    };
+    std::vector<RetypedPair> _retypedPairs;
+    std::array<uint32_t, 32> _layerMatrix{};
+    OrderHook _orderHook;
+    uint64_t _stepCount = 0;
+    bool _stepping = false;
+    bool _dispatching = false;
+    bool _retyping = false;
+    size_t _dispatchIndex = 0;
+};
+
+} // namespace lw

@@ -1,0 +1,23 @@
+#include "game/gameplay/AutoFlyToFinish.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace lw {
+
+AutoFlyToFinish::AutoFlyToFinish(Vec3 target_, Vec3 startPosition, Vec2 entryVelocity, float duration_)
+    : target(target_), lastVelocity(entryVelocity, 0), velocityPosition(startPosition), duration(duration_) {}
+
+Vec3 AutoFlyToFinish::Advance(float dt) {
+    _currentTime += dt;
+    // A flight without a positive duration is over at once.
+    const float t = duration > 0 ? Clamp01(_currentTime / duration) : 1.0f;
+    velocityPosition += lastVelocity * (1 - t) * dt;
+    return velocityPosition + (target - velocityPosition) * t;
+}
+
+void AutoFlyToFinish::DoPhysicsStep(Rigidbody2D& rigidbody, bool) {
+    rigidbody.GetTransform().SetPosition(Advance(Time::FixedDeltaTime()));
+}
+
+} // namespace lw

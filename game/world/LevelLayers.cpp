@@ -1,0 +1,19 @@
+#include "game/world/LevelLayers.h"
+
+#include "engine/core/Layers.h"
+
+namespace lw {
+
+void RegisterLevelLayers() {
+    Layers::SetName(LevelLayers::BACKGROUND, "BackgroundLayer");
+    Layers::SetName(LevelLayers::MIDGROUND, "MidgroundLayer");
+    Layers::SetName(LevelLayers::FOREGROUND, "ForegroundLayer");
+    Layers::SetName(LevelLayers::LIGHT_OBSTACLE, "LightObstacle");
+    Layers::SetName(LevelLayers::LIGHT, "Light");
+    Layers::SetName(LevelLayers::GUIDE, "Guide");
+}
+
+// Scenes name these layers, so they exist from the start of every program that links the game.
+[[maybe_unused]] static const bool registered = (RegisterLevelLayers(), true);
+
+} // namespace lw

@@ -1,0 +1,18 @@
+#pragma once
+// The object layers of level scenes. Cameras of the light map and physics queries select by them.
+
+namespace lw {
+
+struct LevelLayers final {
+    static constexpr int BACKGROUND = 8;     // "BackgroundLayer": distant scenery, never collides
+    static constexpr int MIDGROUND = 9;      // "MidgroundLayer": solid art
+    static constexpr int FOREGROUND = 10;    // "ForegroundLayer": art in front of the play plane
+    static constexpr int LIGHT_OBSTACLE = 11; // "LightObstacle": terrain that blocks light (silhouette pass)
+    static constexpr int LIGHT = 12;         // "Light": light meshes drawn only into the light map
+    static constexpr int GUIDE = 13;         // "Guide": the guide and its swarm
+};
+
+/// Names the level layers (idempotent); runs at start-up and before level tools read scenes.
+void RegisterLevelLayers();
+
+} // namespace lw

@@ -1,0 +1,159 @@
+// Level data generation: terrain meshes under Bezier curves and the depth placement of background art.
+
+#include <gtest/gtest.h>
+
+#include "game/world/BackgroundPlacement.h"
+#include "game/world/SplineMesh.h"
+
+namespace lw::test {
+namespace {
+
+TEST(SplineMeshTest, StripUnderTheCurveWithBaseVerticesFirst) {
+    BezierSpline s = BezierSpline::Through({{0, 2}, {10, 4}, {20, 1}});
+    SplineMeshSettings settings;
+    settings.samples = 40;
+    settings.yBase = 3;
+    settings.yBaseIsOffset = true;
+    SplineMeshData d = GenerateSplineMesh(s, settings);
+    ASSERT_EQ(d.vertices.size(), 80u);
+    EXPECT_EQ(d.triangles.size(), 234u);
+    EXPECT_FLOAT_EQ(d.baseHeight, 1 - 3) << "offset below the lowest anchor";
+    EXPECT_EQ(d.vertices[0], Vec3(0, -2, 0));
+    EXPECT_EQ(d.vertices[1], Vec3(0, 2, 0)) << "the curve starts at the first anchor";
+    EXPECT_NEAR(d.vertices[79].x, 20, 1e-4);
+    EXPECT_NEAR(d.vertices[79].y, 1, 1e-4);
+    EXPECT_EQ(d.edge.size(), 40u);
+    EXPECT_EQ((std::vector<uint32_t>(d.triangles.begin(), d.triangles.begin() + 6)),
+              (std::vector<uint32_t>{0, 1, 2, 2, 1, 3}));
+    EXPECT_FLOAT_EQ(d.uv[0].y, 0);
+    EXPECT_FLOAT_EQ(d.uv[1].y, 1);
+    EXPECT_FLOAT_EQ(d.uv[79].x, 1);
+    // The curve passes through the middle anchor.
+    EXPECT_NEAR(s.GetPoint(0.5f).y, 4, 1e-4);
+}
+
+TEST(SplineMeshTest, AbsoluteBaseAndProportionalUvs) {
+    BezierSpline s = BezierSpline::Through({{5, 0}, {9, 2}});
+    SplineMeshSettings settings;
+    settings.samples = 2;
+    settings.yBase = -6;
+    settings.uvProportional = true;
+    SplineMeshData d = GenerateSplineMesh(s, settings);
+    ASSERT_EQ(d.vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(d.baseHeight, -6);
+    EXPECT_EQ(d.uv[3], Vec2(4, 8)) << "uv in world units from the left edge and the base";
+    EXPECT_TRUE(GenerateSplineMesh(BezierSpline{}, settings).vertices.empty());
+}
+
+TEST(BackgroundPlacementTest, DepthTintAndOrder) {
+    struct Case {
+        float amount;
+        float z;
+        float red;
+        int order;
+    };
+    Color fog{0.2f, 0.4f, 0.6f, 1};
+    // zMin 2, zMax 20, colour start 0.5: the nearest element is already half way to the fog colour.
+    for (Case c : {Case{0, 2, 0.6f, 180}, Case{0.5f, 11, 0.4f, 90}, Case{1, 20, 0.2f, 0}}) {
+        BackgroundPlacement p = PlaceBackgroundElement(c.amount, 2, 20, fog, 0.5f);
+        EXPECT_FLOAT_EQ(p.z, c.z) << c.amount;
+        EXPECT_NEAR(p.tint.r, c.red, 1e-5) << c.amount;
+        EXPECT_FLOAT_EQ(p.tint.a, 1);
+        EXPECT_EQ(p.sortingOrder, c.order) << c.amount;
+    }
+}
+
+} // namespace
+} // namespace lw::test
+
+#include <nlohmann/json.hpp>
+
+#include "game/world/LevelAssembler.h"
+
+namespace lw::test {
+namespace {
+
+using nlohmann::json;
+
+const json* FindByName(const json& list, const std::string& name) {
+    for (const json& o : list)
+        if (o.value("name", "") == name) return &o;
+    return nullptr;
+}
+
+const json* Component(const json& object, const std::string& type) {
+    for (const json& c : object["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
+json SmallLevel() {
+    return json::parse(R"({
+      "id": "w09_01", "start": [0, 1],
+      "palette": { "fog": "#204050", "terrain": "#050505", "zMin": 2, "zMax": 20 },
+      "floor": [[-10, -3], [20, -2], [60, -3]], "ceiling": [[-10, 6], [60, 6]],
+      "wisps": [[5, 1], [15, 2]], "specials": [[10, -1], [30, 4], [50, 0]], "respawns": [[25, 1]],
+      "hazards": [ { "template": "Prefabs/Level/Thorns", "at": [35, -2], "rotation": 10,
+                     "fields": { "PoisonousThorns": { "lightDamage": 0.2 } } } ],
+      "end": [55, 1],
+      "background": [ { "sprite": "world1/bg_hills_far", "depth": 0.9, "spacing": 30 } ],
+      "props": [ { "sprite": "world1/fern", "at": [3, -3] } ]
+    })");
+}
+
+TEST(LevelAssemblerTest, BuildsTheSceneFromASource) {
+    LevelAssembly a = AssembleLevel(SmallLevel(), "w09_01");
+    EXPECT_TRUE(a.errors.empty()) << a.errors.front();
+    EXPECT_FLOAT_EQ(a.length, 55);
+    const json& objects = a.scene["objects"];
+    EXPECT_EQ(a.scene["name"], "w09_01");
+    EXPECT_EQ(objects[0]["template"], "Prefabs/Level/LevelRoot");
+    EXPECT_EQ((*Component(objects[0], "LevelSettings"))["fields"]["zMax"], 20);
+    const json* terrain = FindByName(objects, "Terrain");
+    ASSERT_TRUE(terrain);
+    const json* floor = FindByName((*terrain)["children"], "Floor");
+    ASSERT_TRUE(floor);
+    size_t edge = (*Component(*floor, "EdgeCollider2D"))["fields"]["points"].size();
+    size_t vertices = (*Component(*floor, "TerrainMesh"))["fields"]["vertices"].size();
+    EXPECT_EQ(vertices, edge * 2);
+    EXPECT_EQ((*Component(*floor, "TerrainMesh"))["fields"]["triangles"].size(), (edge - 1) * 6);
+    EXPECT_TRUE(FindByName((*terrain)["children"], "Ceiling"));
+    const json* spots = FindByName(objects, "CollectSpots");
+    std::vector<std::string> ids;
+    for (const json& s : (*spots)["children"]) ids.push_back(s["name"]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"n01", "n02", "s01", "s02", "s03"}));
+    EXPECT_TRUE(Component((*spots)["children"][2], "SpecialSpot"));
+    const json* flower = FindByName(objects, "RespawnFlower_r01");
+    ASSERT_TRUE(flower);
+    EXPECT_EQ((*Component(*flower, "RespawnSpotView"))["fields"]["id"], "r01");
+    const json* thorns = FindByName(objects, "Hazard1");
+    ASSERT_TRUE(thorns);
+    EXPECT_EQ((*Component(*thorns, "PoisonousThorns"))["fields"]["lightDamage"], 0.2);
+    const json* end = FindByName(objects, "LevelEnd");
+    EXPECT_EQ((*Component(*end, "LevelEndView"))["fields"]["target"], FindByName(objects, "LevelEndTarget")->at("id"));
+    const json* bg = FindByName(objects, "Background");
+    ASSERT_FALSE((*bg)["children"].empty());
+    const json& hill = (*bg)["children"][0];
+    EXPECT_GT(hill["position"][2].get<float>(), 15) << "far layers stand deep behind the play plane";
+    // Assembling again gives the same scene.
+    EXPECT_EQ(AssembleLevel(SmallLevel(), "w09_01").scene, a.scene);
+}
+
+TEST(LevelAssemblerTest, ReportsWhatIsWrongWithASource) {
+    json bad = SmallLevel();
+    bad.erase("start");
+    bad["specials"] = json::array({json::array({1, 2})});
+    bad["floor"] = json::array({json::array({5, 0}), json::array({1, 0})});
+    bad["hazards"].push_back(json{{"at", json::array({1, 1})}});
+    LevelAssembly a = AssembleLevel(bad, "broken");
+    std::string all;
+    for (auto& e : a.errors) all += e + "\n";
+    EXPECT_NE(all.find("broken: 'start' [x, y] is missing"), std::string::npos) << all;
+    EXPECT_NE(all.find("three special spots, this one has 1"), std::string::npos) << all;
+    EXPECT_NE(all.find("'floor' points must run left to right"), std::string::npos) << all;
+    EXPECT_NE(all.find("needs a \"template\""), std::string::npos) << all;
+    EXPECT_FALSE(AssembleLevel(json::array(), "x").errors.empty());
+}
+
+} // namespace
+} // namespace lw::test
