@@ -10,24 +10,21 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
 
 namespace lw {
 
 namespace {
 
-constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
-
 Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-template <class P> bool SamePair(const P& p, const b2Fixture* a, const b2Fixture* b) {
-    return (p.a == a && p.b == b) || (p.a == b && p.b == a);
-}
-
 } // namespace
 
-Object& Collision2D::GetObject() const { return collider->GetObject(); }
+Object& Collision2D::GetObject() const {
+    return collider->GetObject();
+}
 
 class PhysicsWorld::Listener final : public b2ContactListener, public b2DestructionListener {
 public:
@@ -36,19 +33,28 @@ public:
     void BeginContact(b2Contact* contact) override {
         const b2Fixture* fa = contact->GetFixtureA();
         const b2Fixture* fb = contact->GetFixtureB();
-        auto& pairs = _w._retypedPairs;
-        for (size_t i = 0; i < pairs.size(); ++i)
-            if (SamePair(pairs[i], fa, fb)) {
-                pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
-                return; // the same touch, re-made after a body changed type
-            }
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
         if (!a || !b) return;
+        const bool sensor = fa->IsSensor() || fb->IsSensor();
+        // Colliders made of several pieces (polygons cut into triangles, edge lines) touch once per collider pair.
+        TouchPair* pair = _w._touching.Find(a, b);
+        if (pair) {
+            ++pair->count;
+            const bool wasDropped = pair->droppedAt != TouchPair::KEPT;
+            if (wasDropped) --_w._droppedPairs;
+            pair->droppedAt = TouchPair::KEPT;
+            if (!wasDropped || pair->sensor == sensor) return;
+            // Made again after a trigger became solid (or back): the old touch ends, the new kind begins.
+            _w.QueueEvent(ExitEvent(*pair));
+            pair->sensor = sensor;
+        } else {
+            _w._touching.Insert(a, b, sensor);
+        }
         ContactEvent e{};
         e.a = a;
         e.b = b;
-        if (fa->IsSensor() || fb->IsSensor()) {
+        if (sensor) {
             e.kind = EventKind::TriggerEnter;
         } else {
             e.kind = EventKind::CollisionEnter;
@@ -60,28 +66,27 @@ public:
             e.contactCount = std::min(contact->GetManifold()->pointCount, 2);
             for (int i = 0; i < e.contactCount; ++i) {
                 // Box2D's normal points from A to B; seen from A the other side pushes along its negation.
-                e.contacts[static_cast<size_t>(i)] = {{wm.points[i].x, wm.points[i].y},
-                                                      {-wm.normal.x, -wm.normal.y},
-                                                      wm.separations[i]};
+                e.contacts[static_cast<size_t>(i)] = {
+                    {wm.points[i].x, wm.points[i].y}, {-wm.normal.x, -wm.normal.y}, wm.separations[i]};
             }
         }
         _w.QueueEvent(std::move(e));
     }
 
     void EndContact(b2Contact* contact) override {
-        const b2Fixture* fa = contact->GetFixtureA();
-        const b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* a = ColliderOf(contact->GetFixtureA());
+        Collider2D* b = ColliderOf(contact->GetFixtureB());
+        if (!a || !b) return;
+        TouchPair* pair = _w._touching.Find(a, b);
+        if (!pair || --pair->count > 0) return;
         if (_w._retyping) {
-            _w._retypedPairs.push_back({fa, fb, _w._stepCount});
+            // Dropped by a type change or a rebuilt shape; the simulation makes it again within two steps.
+            if (pair->droppedAt == TouchPair::KEPT) ++_w._droppedPairs;
+            pair->droppedAt = _w._stepCount;
             return;
         }
-        Collider2D* a = ColliderOf(fa);
-        Collider2D* b = ColliderOf(fb);
-        if (!a || !b) return;
-        ContactEvent e{};
-        e.kind = fa->IsSensor() || fb->IsSensor() ? EventKind::TriggerExit : EventKind::CollisionExit;
-        e.a = a;
-        e.b = b;
+        ContactEvent e = ExitEvent(*pair);
+        _w._touching.Remove(a, b);
         _w.QueueEvent(std::move(e));
     }
 
@@ -93,6 +98,13 @@ public:
     }
 
 private:
+    static ContactEvent ExitEvent(const TouchPair& p) {
+        ContactEvent e{};
+        e.kind = p.sensor ? EventKind::TriggerExit : EventKind::CollisionExit;
+        e.a = p.a;
+        e.b = p.b;
+        return e;
+    }
     PhysicsWorld& _w;
 };
 
@@ -111,8 +123,7 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld()
-    : _world(std::make_unique<b2World>(b2Vec2(0, GRAVITY_Y))),
-      _listener(std::make_unique<Listener>(*this)),
+    : _world(std::make_unique<b2World>(b2Vec2(0, GRAVITY_Y))), _listener(std::make_unique<Listener>(*this)),
       _filter(std::make_unique<Filter>(*this)) {
     _world->SetContactListener(_listener.get());
     _world->SetDestructionListener(_listener.get());
@@ -121,7 +132,7 @@ PhysicsWorld::PhysicsWorld()
     _ground = _world->CreateBody(&def);
     _layerMatrix.fill(0xFFFFFFFFu);
     _events.reserve(256);
-    _retypedPairs.reserve(64);
+    _scratchPairs.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -143,21 +154,37 @@ PhysicsWorld::~PhysicsWorld() {
     _world->SetContactListener(nullptr);
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().System<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Get().System<PhysicsWorld>();
+}
 
 Vec2 PhysicsWorld::Gravity() const {
     b2Vec2 g = _world->GetGravity();
     return {g.x, g.y};
 }
 
-void PhysicsWorld::SetGravity(Vec2 gravity) { _world->SetGravity({gravity.x, gravity.y}); }
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+    _world->SetGravity({gravity.x, gravity.y});
+}
 
-void PhysicsWorld::Register(Rigidbody2D& body) { _bodies.push_back(&body); }
-void PhysicsWorld::Unregister(Rigidbody2D& body) { std::erase(_bodies, &body); }
-void PhysicsWorld::Register(Collider2D& collider) { _colliders.push_back(&collider); }
-void PhysicsWorld::Unregister(Collider2D& collider) { std::erase(_colliders, &collider); }
-void PhysicsWorld::Register(FixedJoint2D& joint) { _joints.push_back(&joint); }
-void PhysicsWorld::Unregister(FixedJoint2D& joint) { std::erase(_joints, &joint); }
+void PhysicsWorld::Register(Rigidbody2D& body) {
+    _bodies.push_back(&body);
+}
+void PhysicsWorld::Unregister(Rigidbody2D& body) {
+    std::erase(_bodies, &body);
+}
+void PhysicsWorld::Register(Collider2D& collider) {
+    _colliders.push_back(&collider);
+}
+void PhysicsWorld::Unregister(Collider2D& collider) {
+    std::erase(_colliders, &collider);
+}
+void PhysicsWorld::Register(FixedJoint2D& joint) {
+    _joints.push_back(&joint);
+}
+void PhysicsWorld::Unregister(FixedJoint2D& joint) {
+    std::erase(_joints, &joint);
+}
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     a &= 31;
@@ -183,20 +210,24 @@ void PhysicsWorld::FixedStep(float dt) {
     _stepping = false;
     ++_stepCount;
     SyncAfterStep();
-    // Pairs dropped by a type change and not made again within two steps have really come apart.
-    for (size_t i = _retypedPairs.size(); i-- > 0;) {
-        if (_retypedPairs[i].step + 2 > _stepCount) continue;
-        const b2Fixture* fa = _retypedPairs[i].a;
-        const b2Fixture* fb = _retypedPairs[i].b;
-        _retypedPairs.erase(_retypedPairs.begin() + static_cast<std::ptrdiff_t>(i));
-        ContactEvent e{};
-        e.kind = fa->IsSensor() || fb->IsSensor() ? EventKind::TriggerExit : EventKind::CollisionExit;
-        e.a = ColliderOf(fa);
-        e.b = ColliderOf(fb);
-        if (!e.a || !e.b) continue;
-        e.lifeA = e.a->Life();
-        e.lifeB = e.b->Life();
-        _events.push_back(std::move(e));
+    // Touches dropped by a type change and not made again within two steps have really come apart.
+    if (_droppedPairs > 0) {
+        _scratchPairs.clear();
+        _touching.ForEach([&](TouchPair& p) {
+            if (p.droppedAt != TouchPair::KEPT && p.droppedAt + 2 <= _stepCount) _scratchPairs.emplace_back(p.a, p.b);
+        });
+        for (auto [a, b] : _scratchPairs) {
+            TouchPair* p = _touching.Find(a, b);
+            ContactEvent e{};
+            e.kind = p->sensor ? EventKind::TriggerExit : EventKind::CollisionExit;
+            e.a = a;
+            e.b = b;
+            e.lifeA = a->Life();
+            e.lifeB = b->Life();
+            _touching.Remove(a, b);
+            --_droppedPairs;
+            _events.push_back(std::move(e));
+        }
     }
     BreakJoints(dt);
     DispatchEvents();
@@ -213,10 +244,10 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (!body) continue;
         Transform& t = rb->GetTransform();
         if (t.Version() != rb->_syncedVersion) {
-            Vec3 p = t.Position();
+            Vec3 p = t.Parent() ? t.Position() : t.LocalPosition();
             float angle = t.RotationZ();
             if (rb->_bodyType == RigidbodyType2D::Dynamic) {
-                body->SetTransform({p.x, p.y}, angle * DEG_TO_RAD);
+                body->SetTransform({p.x, p.y}, angle * DEG2RAD);
                 body->SetAwake(true);
             } else {
                 rb->_hasMove = rb->_hasRotate = true;
@@ -227,7 +258,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         }
         if (!rb->_hasMove && !rb->_hasRotate) continue;
         b2Vec2 target = rb->_hasMove ? b2Vec2(rb->_moveTarget.x, rb->_moveTarget.y) : body->GetPosition();
-        float targetAngle = rb->_hasRotate ? rb->_rotateTarget * DEG_TO_RAD : body->GetAngle();
+        float targetAngle = rb->_hasRotate ? rb->_rotateTarget * DEG2RAD : body->GetAngle();
         if (rb->_bodyType == RigidbodyType2D::Dynamic) {
             body->SetTransform(target, targetAngle);
             rb->_hasMove = rb->_hasRotate = false;
@@ -260,8 +291,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         Vec2 pos, scale;
         float angle;
         c->ComputeRelativePose(pos, angle, scale);
-        const bool shapeChanged = scale != c->_relScale ||
-                                  (!c->_ownsBody && (pos != c->_relPosition || angle != c->_relAngle));
+        const bool shapeChanged =
+            scale != c->_relScale || (!c->_ownsBody && (pos != c->_relPosition || angle != c->_relAngle));
         if (shapeChanged) {
             c->Refresh();
             continue;
@@ -276,7 +307,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         }
         c->_moving = true;
         c->_target = {p.x, p.y};
-        c->_targetAngle = t.RotationZ() * DEG_TO_RAD;
+        c->_targetAngle = t.RotationZ() * DEG2RAD;
         body->SetLinearVelocity(invDt * (b2Vec2(p.x, p.y) - body->GetPosition()));
         body->SetAngularVelocity((c->_targetAngle - body->GetAngle()) * invDt);
     }
@@ -300,11 +331,21 @@ void PhysicsWorld::SyncAfterStep() {
         rb->_lastAngle = a;
         Transform& t = rb->GetTransform();
         if (rb->_syncedVersion != t.Version()) continue; // moved by code meanwhile: the code wins next step
-        Vec3 wp = t.Position();
-        t.SetPosition({p.x, p.y, wp.z});
-        if (!rb->_freezeRotation) {
-            Vec3 r = t.Rotation();
-            t.SetRotation({r.x, r.y, a / DEG_TO_RAD});
+        if (!t.Parent()) {
+            // A root object: its local pose is its world pose, and no matrix needs working out.
+            Vec3 lp = t.LocalPosition();
+            t.SetLocalPosition({p.x, p.y, lp.z});
+            if (!rb->_freezeRotation) {
+                Vec3 r = t.LocalRotation();
+                t.SetLocalRotation({r.x, r.y, a / DEG2RAD});
+            }
+        } else {
+            Vec3 wp = t.Position();
+            t.SetPosition({p.x, p.y, wp.z});
+            if (!rb->_freezeRotation) {
+                Vec3 r = t.Rotation();
+                t.SetRotation({r.x, r.y, a / DEG2RAD});
+            }
         }
         rb->_syncedVersion = t.Version();
     }
@@ -341,17 +382,23 @@ void PhysicsWorld::BreakJoints(float dt) {
     }
 }
 
-void PhysicsWorld::ForgetFixture(const b2Fixture* fixture) {
-    for (size_t i = _retypedPairs.size(); i-- > 0;) {
-        const b2Fixture* fa = _retypedPairs[i].a;
-        const b2Fixture* fb = _retypedPairs[i].b;
-        if (fa != fixture && fb != fixture) continue;
-        _retypedPairs.erase(_retypedPairs.begin() + static_cast<std::ptrdiff_t>(i));
+void PhysicsWorld::ForgetCollider(const Collider2D& collider) {
+    // Its pieces are gone; touches waiting to be made again never will be.
+    if (_droppedPairs == 0) return;
+    _scratchPairs.clear();
+    _touching.ForEach([&](TouchPair& p) {
+        if (p.a == &collider || p.b == &collider) _scratchPairs.emplace_back(p.a, p.b);
+    });
+    for (auto [a, b] : _scratchPairs) {
+        TouchPair* p = _touching.Find(a, b);
+        if (!p) continue;
         ContactEvent e{};
-        e.kind = fa->IsSensor() || fb->IsSensor() ? EventKind::TriggerExit : EventKind::CollisionExit;
-        e.a = ColliderOf(fa);
-        e.b = ColliderOf(fb);
-        if (e.a && e.b) QueueEvent(std::move(e));
+        e.kind = p->sensor ? EventKind::TriggerExit : EventKind::CollisionExit;
+        e.a = a;
+        e.b = b;
+        if (p->droppedAt != TouchPair::KEPT) --_droppedPairs;
+        _touching.Remove(a, b);
+        QueueEvent(std::move(e));
     }
 }
 
@@ -397,10 +444,10 @@ void PhysicsWorld::Deliver(const ContactEvent& e, bool reversed) {
     Object& selfObject = self.GetObject();
     Rigidbody2D* selfBody = self.AttachedRigidbody();
     // The body's object hears its colliders' contacts too when it is not the collider's own object.
-    Object* bodyObject = selfBody && &selfBody->GetObject() != &selfObject &&
-                                 selfBody->BodyType() == RigidbodyType2D::Dynamic
-                             ? &selfBody->GetObject()
-                             : nullptr;
+    Object* bodyObject =
+        selfBody && &selfBody->GetObject() != &selfObject && selfBody->BodyType() == RigidbodyType2D::Dynamic
+            ? &selfBody->GetObject()
+            : nullptr;
     auto send = [&](Object& target) {
         switch (e.kind) {
         case EventKind::TriggerEnter:
@@ -486,11 +533,30 @@ void PhysicsWorld::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, ui
     _world->QueryAABB(&q, box);
 }
 
+namespace {
+
+struct DrawKey {
+    int layer;
+    int order;
+};
+
+DrawKey DrawKeyOf(const Object& o) {
+    // The object's own renderer, else the first in its children; without one it sorts as a default renderer.
+    const Renderer* r = o.GetComponent<Renderer>();
+    if (!r) r = o.GetComponentInChildren<Renderer>();
+    return r ? DrawKey{r->SortingLayerOrder(), r->sortingOrder} : DrawKey{1, 0};
+}
+
+} // namespace
+
 bool PhysicsWorld::IsDrawnAbove(const Object& a, const Object& b) const {
     if (_orderHook) {
         double ka = _orderHook(a), kb = _orderHook(b);
         if (ka != kb) return ka > kb;
     } else {
+        const DrawKey da = DrawKeyOf(a), db = DrawKeyOf(b);
+        if (da.layer != db.layer) return da.layer > db.layer;
+        if (da.order != db.order) return da.order > db.order;
         float za = a.GetTransform().Position().z, zb = b.GetTransform().Position().z;
         if (za != zb) return za < zb;
     }

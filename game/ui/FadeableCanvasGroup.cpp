@@ -1,0 +1,52 @@
+#include "game/ui/FadeableCanvasGroup.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Reflection.h"
+#include "engine/tween/Tweens.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(FadeableCanvasGroup);
+
+void FadeableCanvasGroup::Reflect(Reflector& r) {
+    r.Field("fadeDuration", fadeDuration);
+    r.Field("alpha", alpha);
+}
+
+void FadeableCanvasGroup::FadeIn(std::function<void()> onComplete) {
+    FadeTo(1, fadeDuration, std::move(onComplete));
+}
+
+void FadeableCanvasGroup::FadeOut(std::function<void()> onComplete) {
+    FadeTo(0, fadeDuration, std::move(onComplete));
+}
+
+void FadeableCanvasGroup::FadeTo(float targetValue, float duration, std::function<void()> onComplete) {
+    ResetTween();
+    if (duration <= 0) {
+        alpha = targetValue;
+        if (onComplete) onComplete();
+        return;
+    }
+    _tween = Tweens::To([this] { return alpha; }, [this](float v) { alpha = v; }, targetValue, duration)
+                 .SetEase(Ease::Linear)
+                 .SetUnscaled()
+                 .SetLink(*this)
+                 .OnComplete([this, done = std::move(onComplete)] {
+                     _tween = {};
+                     if (done) done();
+                 });
+}
+
+void FadeableCanvasGroup::SetAlpha(float value) {
+    ResetTween();
+    alpha = value;
+}
+
+void FadeableCanvasGroup::ResetTween() {
+    TweenHandle running = _tween;
+    _tween = {};
+    if (running.IsActive()) running.Kill(false);
+}
+
+} // namespace lw
