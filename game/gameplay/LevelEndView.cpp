@@ -18,7 +18,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(LevelEndView);
 
-void LevelEndView::Reflect(Reflector& r) { r.Field("target", target); }
+void LevelEndView::Reflect(Reflector& r) {
+    r.Field("target", target);
+}
 
 void LevelEndView::Awake() {
     View::Awake();

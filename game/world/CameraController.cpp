@@ -39,8 +39,8 @@ void CameraController::SetToInitialPosition(Vec2 offset) {
 
 void CameraController::AnimateToNewOffset(Vec2 newOffset, float duration) {
     _cameraOffsetTween.Kill(false);
-    _cameraOffsetTween = Tweens::To([this] { return cameraCharacterOffset; }, [this](Vec2 v) { cameraCharacterOffset = v; },
-                                    newOffset, duration)
+    _cameraOffsetTween = Tweens::To([this] { return cameraCharacterOffset; },
+                                    [this](Vec2 v) { cameraCharacterOffset = v; }, newOffset, duration)
                              .SetLink(*this)
                              .OnComplete([this] { _cameraOffsetTween = TweenHandle{}; });
 }

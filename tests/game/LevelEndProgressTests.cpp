@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         Scene& boot = NewScene("01_Init");
-        ctx = std::make_unique<GameContext>(&engine->CreateObject("Root", nullptr, &boot).AddComponent<LevelProgressItem>(),
-                                            false);
+        ctx = std::make_unique<GameContext>(
+            &engine->CreateObject("Root", nullptr, &boot).AddComponent<LevelProgressItem>(), false);
         ctx->injector.BindSingleton<Game>();
         ctx->injector.BindSingleton<UserState>();
         ctx->mediationBinder.Bind<LevelProgressView, LevelProgressMediator>();
@@ -130,9 +130,9 @@ TEST_F(LevelProgressTest, WhatEachRecordShows) {
         CollectedWispType type;
         std::vector<std::string> collected;
         bool shows;
-        const char* special;  // rows as they slide in
+        const char* special; // rows as they slide in
         const char* hidden;
-        int lit;              // item lit on the row of the type, -1 for none
+        int lit; // item lit on the row of the type, -1 for none
     };
     const Case cases[] = {
         {"standard wisp", CollectedWispType::Standard, {"s01"}, false, "---", "---", -1},
@@ -144,8 +144,10 @@ TEST_F(LevelProgressTest, WhatEachRecordShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log->Clear();
-        for (auto& item : view->specialItems) item->SetInactive();
-        for (auto& item : view->hiddenItems) item->SetInactive();
+        for (auto& item : view->specialItems)
+            item->SetInactive();
+        for (auto& item : view->hiddenItems)
+            item->SetInactive();
         Record(c.type, c.collected);
         EXPECT_EQ(container->ActiveSelf(), c.shows);
         EXPECT_EQ(Row(view->specialItems), c.special);

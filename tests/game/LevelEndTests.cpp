@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/physics/CircleCollider2D.h"
@@ -61,9 +62,7 @@ protected:
         int n = 0;
         for (auto& w : swarm->wisps) {
             auto* particles = w ? w->GetComponentInChildren<WispParticles>(true) : nullptr;
-            if (particles && particles->CenterParticleSystem &&
-                particles->CenterParticleSystem->Layer() == layer)
-                ++n;
+            if (particles && particles->CenterParticleSystem && particles->CenterParticleSystem->Layer() == layer) ++n;
         }
         return n;
     }
@@ -92,7 +91,8 @@ TEST_F(LevelEndSceneTest, GuideIsFlownOntoTheTargetAndTheLevelFinishesThreeSecon
     guide->GetTransform().SetPosition({97.5f, 1, 0});
     guide->Body()->SetVelocity({3, 1});
     int steps = 0;
-    while (seen.empty() && steps++ < 120) Frames(1);
+    while (seen.empty() && steps++ < 120)
+        Frames(1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].id, EventId::LEVEL_END_REACHED);
     EXPECT_LT(seen[0].guideAt.x, 99.5f);
@@ -108,7 +108,8 @@ TEST_F(LevelEndSceneTest, GuideIsFlownOntoTheTargetAndTheLevelFinishesThreeSecon
     Input::InjectPointer(true, {50, 50});
     Frames(10);
     EXPECT_GT(guide->GetTransform().Position().x, entry.x);
-    while (seen.size() < 2 && steps++ < 400) Frames(1);
+    while (seen.size() < 2 && steps++ < 400)
+        Frames(1);
     Input::InjectPointer(false, {50, 50});
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].id, EventId::LEVEL_FINISHED);
@@ -134,6 +135,30 @@ TEST_F(LevelEndSceneTest, SomethingElseInTheZoneOnlyMovesTheWispCentres) {
     EXPECT_GE(WispsOnLayer(0), 1);
     EXPECT_TRUE(camera->Enabled());
     EXPECT_TRUE(light->deductLight);
+}
+
+TEST_F(LevelEndSceneTest, CameraStartsAheadOfTheGuideAndKeepsItOnScreen) {
+    EXPECT_EQ(camera->cameraCharacterOffset, CameraController::defaultCameraOffset);
+    EXPECT_NEAR(camera->GetTransform().Position().x, guide->GetTransform().Position().x + 5, 0.1);
+    EXPECT_FLOAT_EQ(camera->GetTransform().Position().z, -10);
+
+    // A held climb into the ceiling and a drop to the floor: after every frame the guide is inside the central
+    // area (a frame that took it into the margin moved the camera with it at once).
+    Camera& view = *camera->mainCamera;
+    int inMargin = 0, longest = 0;
+    float lowest = 1;
+    for (int i = 0; i < 400; ++i) {
+        Input::InjectPointer(i < 200, {50, 50});
+        Frames(1);
+        const Vec3 p = view.WorldToViewportPoint(guide->GetTransform().Position());
+        const bool margin = p.x < 0.2f || p.x > 0.8f || p.y < 0.2f || p.y > 0.8f;
+        inMargin = margin ? inMargin + 1 : 0;
+        lowest = std::min(lowest, p.y);
+        longest = std::max(longest, inMargin);
+    }
+    EXPECT_LT(lowest, 0.22f); // the drop does reach the edge of the central area
+    EXPECT_EQ(longest, 0);
+    EXPECT_GT(guide->GetTransform().Position().x, 10);
 }
 
 } // namespace
