@@ -37,6 +37,8 @@ protected:
         end = engine->FindObjectOfType<LevelEndView>();
         camera = engine->FindObjectOfType<CameraController>();
         ASSERT_TRUE(end && camera && end->target);
+        for (auto& line : log->Lines())
+            EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
     /// LOAD_LEVEL, then frames until the level is up and the cover is gone.
     void LoadFlowerLevel() {

@@ -59,9 +59,14 @@ TEST_F(RespawnFlowerTest, SequencesPlayEachClipToItsEndAndLoopOnlyTheLast) {
 
     // A looping clip the skeleton does not have lasts 0 seconds: it is set again on every frame, no hang.
     flower.RunSequence({{"missing", AudioId::None}}, true);
-    const uint64_t frame = Time::FrameCount();
-    Frames(5);
-    EXPECT_EQ(Time::FrameCount(), frame + 5);
+    for (int i = 0; i < 3; ++i) {
+        auto before = skeleton.State()->GetCurrent(0);
+        Frames(1);
+        auto after = skeleton.State()->GetCurrent(0);
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after->AnimationName(), "missing");
+    }
 }
 
 } // namespace
