@@ -6,7 +6,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/gameplay/RespawnFlowerController.h"
 #include "tests/support/EngineFixture.h"
