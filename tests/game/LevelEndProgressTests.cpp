@@ -169,6 +169,26 @@ TEST_F(LevelProgressTest, WhatEachRecordShows) {
     }
 }
 
+TEST_F(LevelProgressTest, OnFinishedComesWhenThePanelIsGone) {
+    struct Case {
+        CollectedWispType type;
+        int amount;
+        float seconds; // in 1.5 + light 0.5 + hold 2 + out 1.5, or in 1.5 + wait 3 + out 1.5
+    };
+    const Case cases[] = {{CollectedWispType::Special, 2, 5.5f}, {CollectedWispType::None, 2, 6.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        int finished = 0;
+        view->ShowProgress(c.amount, c.amount, c.type, [&] { ++finished; });
+        Seconds(c.seconds - 0.1f);
+        EXPECT_EQ(finished, 0);
+        EXPECT_TRUE(container->ActiveSelf());
+        Seconds(0.2f);
+        EXPECT_EQ(finished, 1);
+        EXPECT_FALSE(container->ActiveSelf());
+    }
+}
+
 TEST_F(LevelProgressTest, NothingToLightWhenTheLevelIsUnknown) {
     user->currentLevel.reset();
     game->lastWispTypeCollected = CollectedWispType::Special;
