@@ -24,8 +24,6 @@ class LevelEndSceneTest : public LevelSceneFixture {
 protected:
     void SetUp() override {
         LevelSceneFixture::SetUp();
-        Context().mediationBinder.Bind<RespawnSpotView, RespawnSpotMediator>();
-        Context().mediationBinder.Bind<LevelEndView, LevelEndMediator>();
         Get<UserState>().currentLevel->path = "FlowerLevel";
         for (EventId id : {EventId::LEVEL_END_REACHED, EventId::LEVEL_FINISHED})
             Context().AddListener(id, [this, id](const GameEvent&) {

@@ -21,8 +21,6 @@ class RespawnSceneTest : public LevelSceneFixture {
 protected:
     void SetUp() override {
         LevelSceneFixture::SetUp();
-        Context().mediationBinder.Bind<RespawnSpotView, RespawnSpotMediator>();
-        Context().mediationBinder.Bind<LevelEndView, LevelEndMediator>();
         Get<UserState>().currentLevel->path = "FlowerLevel";
     }
     /// LOAD_LEVEL, then frames until the level is up and the cover is gone.
