@@ -1,0 +1,152 @@
+// A fixed step of a real World 1 level with a swarm of 40 wisps: the game's logic and physics together,
+// against Box2D alone stepping copies of the same bodies in the same run, and the heap allocations per step.
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "bench/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/app/CommandLine.h"
+#include "game/core/Boot.h"
+#include "game/gameplay/GuideView.h"
+#include "game/gameplay/SwarmView.h"
+
+namespace {
+
+using namespace lw;
+
+struct Level {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<b2World> box2d;
+    int step = 0;
+};
+
+/// Boots the game into a level and flies until play has begun, with a swarm of 40.
+Level& Shared() {
+    static Level level = [] {
+        Level l;
+        Log::SetStderrEnabled(false);
+        PreferenceStore::SetDefaultPath("/tmp/lanternwing-bench-prefs.db");
+        PreferenceStore::Default().DeleteAll();
+        l.engine = std::make_unique<Engine>(EngineSettings{true, false, 5});
+        const char* argv[] = {"lanternwing", "--headless", "--no-render", "--level", "w01_06"};
+        BootGame(CommandLine::Parse(5, argv));
+        for (int i = 0; i < 60 * 20; ++i) {
+            auto* guide = l.engine->FindObjectOfType<GuideView>();
+            if (guide && guide->Started) break;
+            Input::InjectSpace(i % 30 == 0);
+            l.engine->Frame(0.02);
+        }
+        if (auto* swarm = l.engine->FindObjectOfType<SwarmView>()) swarm->SpawnInitialWisps(39);
+        // The same bodies in a plain Box2D world: dynamic circles and boxes, static edges.
+        l.box2d = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+        for (Rigidbody2D* rb : l.engine->FindObjectsOfType<Rigidbody2D>()) {
+            b2BodyDef def;
+            def.type = rb->BodyType() == RigidbodyType2D::Dynamic ? b2_dynamicBody
+                       : rb->BodyType() == RigidbodyType2D::Kinematic ? b2_kinematicBody : b2_staticBody;
+            Vec3 p = rb->GetTransform().Position();
+            def.position.Set(p.x, p.y);
+            def.linearDamping = rb->Drag();
+            def.gravityScale = rb->GravityScale();
+            def.fixedRotation = rb->FreezeRotation();
+            b2Body* body = l.box2d->CreateBody(&def);
+            std::vector<Collider2D*> colliders;
+            rb->GetObject().GetComponentsInChildren(colliders);
+            for (Collider2D* c : colliders) {
+                b2FixtureDef fd;
+                fd.isSensor = c->IsTrigger();
+                fd.density = 1;
+                b2CircleShape circle;
+                b2PolygonShape box;
+                if (auto* cc = dynamic_cast<CircleCollider2D*>(c)) {
+                    circle.m_radius = cc->Radius();
+                    fd.shape = &circle;
+                } else if (auto* bc = dynamic_cast<BoxCollider2D*>(c)) {
+                    box.SetAsBox(bc->Size().x / 2, bc->Size().y / 2);
+                    fd.shape = &box;
+                } else {
+                    continue;
+                }
+                body->CreateFixture(&fd);
+            }
+        }
+        b2BodyDef ground;
+        b2Body* terrain = l.box2d->CreateBody(&ground);
+        for (EdgeCollider2D* e : l.engine->FindObjectsOfType<EdgeCollider2D>()) {
+            std::vector<b2Vec2> pts;
+            for (Vec2 v : e->Points()) pts.push_back({v.x, v.y});
+            if (pts.size() < 2) continue;
+            b2ChainShape chain;
+            chain.CreateChain(pts.data(), static_cast<int>(pts.size()), pts.front(), pts.back());
+            b2FixtureDef fd;
+            fd.shape = &chain;
+            terrain->CreateFixture(&fd);
+        }
+        std::printf("bodies: %d in the game, %d copied to plain Box2D\n",
+                    static_cast<int>(l.engine->FindObjectsOfType<Rigidbody2D>().size()), l.box2d->GetBodyCount());
+        return l;
+    }();
+    return level;
+}
+
+/// A press pattern that keeps the guide flying: three steps held, two released.
+void FlyOneStep(Level& l) {
+    Input::InjectSpace(l.step % 5 < 3);
+    ++l.step;
+    l.engine->Frame(0.02);
+}
+
+void GameStep(benchmark::State& state) {
+    Level& l = Shared();
+    for (int i = 0; i < 50; ++i) FlyOneStep(l);
+    uint64_t before = bench::AllocationCount();
+    for (auto _ : state) FlyOneStep(l);
+    state.counters["allocs/step"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(GameStep)->Unit(benchmark::kMicrosecond);
+
+void Box2DAloneStep(benchmark::State& state) {
+    Level& l = Shared();
+    uint64_t before = bench::AllocationCount();
+    for (auto _ : state) l.box2d->Step(0.02f, PhysicsWorld::VELOCITY_ITERATIONS, PhysicsWorld::POSITION_ITERATIONS);
+    state.counters["allocs/step"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(Box2DAloneStep)->Unit(benchmark::kMicrosecond);
+
+/// Both side by side, alternating, so a noisy machine affects both alike; reports the ratio.
+void GameOverBox2D(benchmark::State& state) {
+    Level& l = Shared();
+    using Clock = std::chrono::steady_clock;
+    double game = 0, box = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        FlyOneStep(l);
+        auto t1 = Clock::now();
+        l.box2d->Step(0.02f, PhysicsWorld::VELOCITY_ITERATIONS, PhysicsWorld::POSITION_ITERATIONS);
+        auto t2 = Clock::now();
+        game += std::chrono::duration<double>(t1 - t0).count();
+        box += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["game_us"] = game / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["box2d_us"] = box / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = box > 0 ? game / box : 0;
+}
+BENCHMARK(GameOverBox2D)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
