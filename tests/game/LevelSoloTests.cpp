@@ -45,6 +45,9 @@ TEST_F(LevelSoloTest, SetsItselfUpWithDefaultsAndWaitsForTheFirstPress) {
     EXPECT_TRUE(log->Contains("[LevelView] base.Start threw exception -> Assuming context is not set up and switching "
                               "to solo mode ex="));
     EXPECT_TRUE(level->IsSoloMode());
+    // The scene and the guide and wisp templates load cleanly.
+    for (const auto& line : log->Lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
     EXPECT_TRUE(level->WaitsForTouch());
     EXPECT_FLOAT_EQ(light->lightDeduction, 1.0f / 14.0f);
     EXPECT_FLOAT_EQ(light->lightValue(), 1.0f);
