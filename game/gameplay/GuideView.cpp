@@ -13,6 +13,7 @@
 #include "game/gameplay/ForwardMovement.h"
 #include "game/gameplay/GameplayVisuals.h"
 #include "game/gameplay/LevelConstants.h"
+#include "game/gameplay/LevelEndView.h"
 #include "game/world/LightController.h"
 
 namespace lw {
@@ -39,6 +40,10 @@ void GuideView::Awake() {
     else Log::Error("[GuideView::Awake] No Rigidbody2D on {0}", GetObject().Name());
     GuideMovementStrategy = std::make_shared<ForwardMovement>();
     _flickering = RandomSineFlickering(0.3f, 0.6f, 0.2f, 0.4f);
+    // The level end hands the guide its flight into the goal through this hook.
+    LevelEndView::Links().setGuideMovement = [](Object& guide, std::shared_ptr<IGuideMovement> movement) {
+        if (auto* view = guide.GetComponent<GuideView>()) view->GuideMovementStrategy = std::move(movement);
+    };
 }
 
 void GuideView::OnEnable() { SubscribeToLight(); }
