@@ -1,10 +1,12 @@
 #include "game/gameplay/SwarmWisp.h"
 
+#include <vector>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
 #include "game/gameplay/EllipseMovementModifier.h"
 #include "game/gameplay/FollowGuideModifier.h"
-#include "game/gameplay/GameplayVisuals.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/ShapeTestModifier.h"
 #include "game/gameplay/SwarmView.h"
@@ -21,7 +23,7 @@ void SwarmWisp::Reflect(Reflector& r) {
 }
 
 void SwarmWisp::Start() {
-    GameplayVisuals::SetLightVisible(LightRenderer.Get(), false);
+    if (LightRenderer) LightRenderer->SetEnabled(false);
     AddDroneBehaviour();
     ExecuteDelayed(*this, REMOVE_CENTER_SPRITE_DELAY, [this] { RemoveCenterSprite(); });
 }
@@ -45,14 +47,22 @@ void SwarmWisp::UpdateColor(float lightStrength) {
     const Color& d = darkWispParticleColor;
     const Color& l = lightWispColor;
     _centerColor = Color{d.r + (l.r - d.r) * v, d.g + (l.g - d.g) * v, d.b + (l.b - d.b) * v, d.a + (l.a - d.a) * v};
-    GameplayVisuals::SetParticleStartColor(particles->CenterParticleSystem.Get(), _centerColor);
+    particles->CenterParticleSystem->startColor = _centerColor;
 }
 
 void SwarmWisp::SetCenterLayer(int layer) {
     lw::WispParticles* particles = WispParticles.Get();
-    if (particles && particles->CenterParticleSystem) particles->CenterParticleSystem->SetLayer(layer);
+    if (particles && particles->CenterParticleSystem) particles->CenterParticleSystem->GetObject().SetLayer(layer);
 }
 
-void SwarmWisp::RemoveCenterSprite() { GameplayVisuals::DisableCenterSprite(GetObject()); }
+void SwarmWisp::RemoveCenterSprite() {
+    std::vector<SpriteRenderer*> sprites;
+    GetObject().GetComponentsInChildren(sprites, false);
+    for (SpriteRenderer* sprite : sprites) {
+        if (!sprite->Enabled()) continue;
+        if (sprite->GetObject().Name() == "Center") sprite->SetEnabled(false);
+        return;
+    }
+}
 
 } // namespace lw

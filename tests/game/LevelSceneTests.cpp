@@ -178,9 +178,10 @@ TEST_F(LevelSceneTest, ExplorerLightNeverRunsOutByItselfButTakenLightStillEndsTh
 TEST_F(LevelSceneTest, IntroVoiceOverOnlyForTheFirstLevelOfEachWorld) {
     struct Case {
         const char* level;
-        int audioId;
-    } cases[] = {{"w01_01", 660}, {"w02_01", 661}, {"w03_01", 662}, {"w04_01", 663}, {"w01_02", 0}, {"credits", 0},
-                 {"", 0}};
+        AudioId audioId;
+    } cases[] = {{"w01_01", AudioId::VoiceOverIntroWorld1}, {"w02_01", AudioId::VoiceOverIntroWorld2},
+                 {"w03_01", AudioId::VoiceOverIntroWorld3}, {"w04_01", AudioId::VoiceOverIntroWorld4},
+                 {"w01_02", AudioId::None},  {"credits", AudioId::None}, {"", AudioId::None}};
     for (const Case& c : cases)
         EXPECT_EQ(LevelMediator::GetLevelIntroVoiceOverAudioId(c.level), c.audioId) << c.level;
 }
