@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/EllipseMovementModifier.h"
 #include "game/gameplay/FollowGuideModifier.h"
 #include "game/gameplay/ShapeTestModifier.h"
@@ -85,6 +88,26 @@ TEST_F(SwarmCollectionTest, RestingWispIsGatheredInTheFirstStepTheGuideIsWithinF
     EXPECT_NE(dynamic_cast<ShapeTestModifier*>(first[1].get()), nullptr);
     EXPECT_EQ(Get<Game>().standardWispsCollectedHistory, std::vector<std::string>{"n01"});
     EXPECT_EQ(Get<Game>().lastWispTypeCollected, CollectedWispType::Standard);
+
+    // As a swarm wisp its own light is off and, 0.2 s later, its centre sprite too; the glow stays.
+    auto* joined = o.GetComponent<SwarmWisp>();
+    EXPECT_FALSE(joined->LightRenderer->Enabled());
+    auto* center = o.GetTransform().Find("Center")->GetObject().GetComponent<SpriteRenderer>();
+    ASSERT_NE(center, nullptr);
+    EXPECT_TRUE(center->Enabled());
+    Frames(10);
+    EXPECT_FALSE(center->Enabled());
+    EXPECT_TRUE(o.GetTransform().Find("Glow")->GetObject().GetComponent<SpriteRenderer>()->Enabled());
+}
+
+TEST_F(SwarmCollectionTest, WaitingWispsShowTheirLightAtEightTenths) {
+    StartLevel();
+    for (CollectableWisp* w : engine->FindObjectsOfType<CollectableWisp>()) {
+        EXPECT_FLOAT_EQ(w->LightStrength(), CollectableWisp::VISUAL_LIGHT_STRENGTH) << w->id;
+        ASSERT_NE(w->LightRenderer.Get(), nullptr) << w->id;
+        EXPECT_FLOAT_EQ(w->LightRenderer->GetMaterial()->GetFloat("_LightStrength"), 0.8f) << w->id;
+        EXPECT_TRUE(w->LightRenderer->Enabled());
+    }
 }
 
 TEST_F(SwarmCollectionTest, FlyingTheLevelGathersEveryWispOnTheLineAndTheSwarmKeepsUp) {
