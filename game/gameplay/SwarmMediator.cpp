@@ -34,6 +34,7 @@ void SwarmMediator::OnRegister() {
 }
 
 void SwarmMediator::OnRemove() {
+    _life->alive = false;
     SwarmView& v = view();
     v.onLightRanOut.Unsubscribe(_ranOut);
     v.onPrepareToCollectWisp.Unsubscribe(_prepare);
@@ -46,7 +47,9 @@ void SwarmMediator::HandlePrepareToCollectWisp() {
               _delayEndGameCounter);
     ++_delayEndGameCounter;
     // Owned by the view, so it ends with the level scene.
-    ExecuteDelayed(view(), DelayEndGameDuration, [this] { --_delayEndGameCounter; });
+    ExecuteDelayed(view(), DelayEndGameDuration, [this, life = _life] {
+        if (life->alive) --_delayEndGameCounter;
+    });
 }
 
 void SwarmMediator::HandleLightLow(float remaining) { Dispatch(EventId::LEVEL_FADE_OUT, remaining); }
@@ -56,8 +59,8 @@ void SwarmMediator::HandleLightRanOut() {
         EndGame();
         return;
     }
-    ExecuteDelayed(view(), DelayEndGameDuration, [this] {
-        if (!_cancelEndGame) EndGame();
+    ExecuteDelayed(view(), DelayEndGameDuration, [this, life = _life] {
+        if (life->alive && !_cancelEndGame) EndGame();
     });
 }
 
