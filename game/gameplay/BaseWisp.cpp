@@ -35,7 +35,9 @@ void BaseWisp::Awake() {
     if (!WispParticles) WispParticles = GetObject().GetComponentInChildren<lw::WispParticles>(true);
 }
 
-void BaseWisp::OnDestroy() { Unsubscribe(); }
+void BaseWisp::OnDestroy() {
+    Unsubscribe();
+}
 
 void BaseWisp::Unsubscribe() {
     if (WispStearingBehaviour* s = _steering.Get()) {
@@ -67,6 +69,8 @@ void BaseWisp::SetLightStrength(float value) {
 void BaseWisp::HandleModifierCleared(IPhysicModifier&) {}
 void BaseWisp::HandleModifierNotify(IPhysicModifier&) {}
 
-WispStearingBehaviour::ModifierList BaseWisp::GetModifiers(WispStearingBehaviour&) { return {}; }
+WispStearingBehaviour::ModifierList BaseWisp::GetModifiers(WispStearingBehaviour&) {
+    return {};
+}
 
 } // namespace lw

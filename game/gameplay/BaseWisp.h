@@ -7,14 +7,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/gameplay/WispStearingBehaviour.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/LevelSettings.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/gameplay/WispParticles.h"
+#include "game/gameplay/WispStearingBehaviour.h"
 
 namespace lw {
-
 
 class BaseWisp : public Component {
     LW_COMPONENT(BaseWisp)

@@ -36,8 +36,10 @@ void GuideView::Reflect(Reflector& r) {
 void GuideView::Awake() {
     // The guide hangs still (and can be placed by code) until the level starts.
     _rigidbody = GetComponent<Rigidbody2D>();
-    if (_rigidbody) _rigidbody->SetSimulated(false);
-    else Log::Error("[GuideView::Awake] No Rigidbody2D on {0}", GetObject().Name());
+    if (_rigidbody)
+        _rigidbody->SetSimulated(false);
+    else
+        Log::Error("[GuideView::Awake] No Rigidbody2D on {0}", GetObject().Name());
     GuideMovementStrategy = std::make_shared<ForwardMovement>();
     _flickering = RandomSineFlickering(0.3f, 0.6f, 0.2f, 0.4f);
     // The level end hands the guide its flight into the goal through this hook.
@@ -46,7 +48,9 @@ void GuideView::Awake() {
     };
 }
 
-void GuideView::OnEnable() { SubscribeToLight(); }
+void GuideView::OnEnable() {
+    SubscribeToLight();
+}
 
 void GuideView::Start() {
     if (!LightController) LightController = Engine::Get().FindObjectOfType<lw::LightController>();

@@ -10,16 +10,15 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/gameplay/IGuideMovement.h"
-#include "game/gameplay/RandomSineFlickering.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/gameplay/IGuideMovement.h"
+#include "game/gameplay/RandomSineFlickering.h"
 #include "game/world/LightController.h"
 
 namespace lw {
-
 
 class GuideView final : public Component {
     LW_COMPONENT(GuideView)

@@ -53,8 +53,9 @@ void LevelView::Start() {
 }
 
 void LevelView::StartSoloMode(const std::string& reason) {
-    Log::Info("[LevelView] base.Start threw exception -> Assuming context is not set up and switching to solo mode ex={0}",
-              reason);
+    Log::Info(
+        "[LevelView] base.Start threw exception -> Assuming context is not set up and switching to solo mode ex={0}",
+        reason);
     _soloMode = true;
     const Configuration configuration;
     SetLightTime(configuration.settings.defaultLightDuration);
@@ -108,11 +109,13 @@ void LevelView::SetGuideToStartPosition(const std::optional<std::string>& respaw
 void LevelView::SetStartPositionAndSpawnWisps(Vec3 position, bool isReverse) {
     if (GuideView) GuideView->InitAtPosition(position);
     if (cameraController)
-        cameraController->SetToInitialPosition(isReverse ? LW_BACKWARD_CAMERA_OFFSET : CameraController::defaultCameraOffset);
+        cameraController->SetToInitialPosition(isReverse ? LW_BACKWARD_CAMERA_OFFSET
+                                                         : CameraController::defaultCameraOffset);
     if (SwarmView) SwarmView->SpawnInitialWisps(1);
 }
 
-void LevelView::SpawnCollectables(const CollectSpotSettings& settings, const std::vector<std::string>* preventSpawningIds,
+void LevelView::SpawnCollectables(const CollectSpotSettings& settings,
+                                  const std::vector<std::string>* preventSpawningIds,
                                   const SuperchargeMap* superchargeDataMap) {
     for (CollectSpot* spot : Engine::Get().FindObjectsOfType<CollectSpot>()) {
         if (preventSpawningIds &&

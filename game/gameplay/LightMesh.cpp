@@ -30,7 +30,8 @@ void LightMesh::Awake() {
 
     Mesh& mesh = filter->GetMesh();
     mesh.Clear();
-    mesh.SetVertices(std::vector<Vec3>{{-radius, -radius, 0}, {radius, -radius, 0}, {radius, radius, 0}, {-radius, radius, 0}});
+    mesh.SetVertices(
+        std::vector<Vec3>{{-radius, -radius, 0}, {radius, -radius, 0}, {radius, radius, 0}, {-radius, radius, 0}});
     mesh.SetUVs({{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}});
     mesh.SetColors({color, color, color, color});
     mesh.SetTriangles({0, 1, 2, 0, 2, 3});

@@ -4,9 +4,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/EllipseMovementModifier.h"
 #include "game/gameplay/FollowGuideModifier.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/ShapeTestModifier.h"
 #include "game/gameplay/SwarmView.h"

@@ -8,9 +8,9 @@
 #include "game/gameplay/AutoFlyToFinish.h"
 #include "game/gameplay/LevelMediator.h"
 #include "game/gameplay/RespawnSpotView.h"
-#include "game/world/CameraController.h"
 #include "game/gameplay/SpecialWisp.h"
 #include "game/state/Configuration.h"
+#include "game/world/CameraController.h"
 #include "tests/game/LevelSceneTests.h"
 
 namespace lw::test {
@@ -183,9 +183,13 @@ TEST_F(LevelSceneTest, IntroVoiceOverOnlyForTheFirstLevelOfEachWorld) {
     struct Case {
         const char* level;
         AudioId audioId;
-    } cases[] = {{"w01_01", AudioId::VoiceOverIntroWorld1}, {"w02_01", AudioId::VoiceOverIntroWorld2},
-                 {"w03_01", AudioId::VoiceOverIntroWorld3}, {"w04_01", AudioId::VoiceOverIntroWorld4},
-                 {"w01_02", AudioId::None},  {"credits", AudioId::None}, {"", AudioId::None}};
+    } cases[] = {{"w01_01", AudioId::VoiceOverIntroWorld1},
+                 {"w02_01", AudioId::VoiceOverIntroWorld2},
+                 {"w03_01", AudioId::VoiceOverIntroWorld3},
+                 {"w04_01", AudioId::VoiceOverIntroWorld4},
+                 {"w01_02", AudioId::None},
+                 {"credits", AudioId::None},
+                 {"", AudioId::None}};
     for (const Case& c : cases)
         EXPECT_EQ(LevelMediator::GetLevelIntroVoiceOverAudioId(c.level), c.audioId) << c.level;
 }

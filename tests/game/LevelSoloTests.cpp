@@ -120,7 +120,7 @@ TEST_F(LevelSoloTest, CameraStartsAheadOfTheGuideInTheFlyingDirection) {
     EXPECT_EQ(camera->cameraCharacterOffset, Vec2(-5, 0));
     EXPECT_NEAR(camera->GetTransform().Position().x, 25, 1e-3);
     EXPECT_NEAR(camera->GetTransform().Position().y, 4, 1e-3); // the guide hangs 3 above its start
-    ASSERT_EQ(swarm->wisps.size(), 1u); // a fresh swarm of one around the guide
+    ASSERT_EQ(swarm->wisps.size(), 1u);                        // a fresh swarm of one around the guide
     EXPECT_LT(Vec2::Distance(swarm->wisps[0]->GetTransform().Position().XY(), {30, 4}), 0.55f);
 }
 

@@ -65,7 +65,8 @@ TEST_F(SwarmCollectionTest, RestingWispIsGatheredInTheFirstStepTheGuideIsWithinF
     }
     EXPECT_FALSE(collectedEarly);
     ASSERT_EQ(Collectable("n01"), nullptr);
-    EXPECT_TRUE(log->Contains("[CollectableWisp::DoDistanceActivationCheck] Guide is in range, activating wisp with id=n01"));
+    EXPECT_TRUE(
+        log->Contains("[CollectableWisp::DoDistanceActivationCheck] Guide is in range, activating wisp with id=n01"));
     EXPECT_TRUE(log->Contains("[SwarmMediator::OnCollectWisp] Collected type=Standard id=n01"));
     EXPECT_FALSE(log->Contains("Prepare to collect wisp")); // at rest: no approach, gathered at once
     EXPECT_EQ(recharges, std::vector<float>{1.0f});
@@ -181,7 +182,8 @@ TEST_F(SwarmCollectionTest, AWispBeingPulledInGetsEightTenthsOfASecond) {
     PlaceGuide({0, 2, 0});
     CollectableWisp* wisp = Collectable("n01");
     swarm->PrepareCollectWisp(*wisp);
-    EXPECT_TRUE(log->Contains("[SwarmMediator::HandlePrepareToCollectWisp] Prepare to collect wisp _delayEndGameCounter=0"));
+    EXPECT_TRUE(
+        log->Contains("[SwarmMediator::HandlePrepareToCollectWisp] Prepare to collect wisp _delayEndGameCounter=0"));
     EXPECT_EQ(Mediator().DelayEndGameCounter(), 1);
     Frames(5);
     light->RemoveLightValue(10);
@@ -243,11 +245,19 @@ TEST_F(SwarmCollectionTest, SpecialWispIsSavedAtOnceAndNeverSpawnedAgain) {
     log->Clear();
     const int savesAfterReload = Count(EventId::SAVE_USER_STATE);
     swarm->onCollectWisp.Raise(CollectedWispType::Special, "s01");
-    EXPECT_TRUE(log->Contains(LogLevel::Warning, "[SwarmMediator::OnCollectWisp] Duplicated collected type=Special id=s01"));
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Warning, "[SwarmMediator::OnCollectWisp] Duplicated collected type=Special id=s01"));
     swarm->onCollectWisp.Raise(CollectedWispType::Standard, "");
     EXPECT_TRUE(log->Contains("[SwarmMediator::OnCollectWisp] Collected type=Standard with empty id"));
     EXPECT_TRUE(Get<Game>().standardWispsCollectedHistory.empty());
     EXPECT_EQ(achievements->unlocked.size(), 1u);
+    EXPECT_EQ(Count(EventId::SAVE_USER_STATE), savesAfterReload);
+
+    // Without a current level there is nowhere to keep a special wisp: nothing is stored under an empty id.
+    Get<UserState>().currentLevel.reset();
+    swarm->onCollectWisp.Raise(CollectedWispType::Special, "s03");
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "[SwarmMediator::OnCollectWisp] No current level to record"));
+    EXPECT_EQ(Get<UserState>().progress.FindLevel(""), nullptr);
     EXPECT_EQ(Count(EventId::SAVE_USER_STATE), savesAfterReload);
 }
 
@@ -258,8 +268,10 @@ TEST_F(SwarmCollectionTest, EachRecordedSpecialWispRequestsTheHighestTierReached
     } cases[] = {{0, -1}, {1, 0}, {4, 0}, {5, 1}, {14, 1}, {15, 2}, {99, 2}, {100, 3}, {250, 3}};
     for (const Case& c : cases) {
         const char* id = SwarmMediator::CollectionAchievementFor(c.total);
-        if (c.tier < 0) EXPECT_EQ(id, nullptr) << c.total;
-        else EXPECT_STREQ(id, SwarmMediator::COLLECTION_ACHIEVEMENT_IDS[c.tier]) << c.total;
+        if (c.tier < 0)
+            EXPECT_EQ(id, nullptr) << c.total;
+        else
+            EXPECT_STREQ(id, SwarmMediator::COLLECTION_ACHIEVEMENT_IDS[c.tier]) << c.total;
     }
     // The total counts the special wisps of every level.
     auto& progress = Get<UserState>().progress;
