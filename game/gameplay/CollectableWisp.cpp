@@ -60,7 +60,7 @@ void CollectableWisp::HandleModifierCleared(IPhysicModifier& modifier) {
     if (!dynamic_cast<WaitForGuide*>(&modifier)) return;
     if (IsPendingDestroy()) return;
     if (auto* particles = GetObject().GetComponent<lw::WispParticles>())
-        if (ParticleSystem* burst = particles->OnCollectParticleSystem.Get()) burst->GetObject().SetActive(true);
+        if (Object* burst = particles->OnCollectParticleSystem.Get()) burst->SetActive(true);
     if (lw::SwarmView* swarm = SwarmView.Get()) swarm->CollectWisp(*this);
     if (lw::GuideView* guide = Guide.Get())
         if (guide->CollectParticles) guide->CollectParticles->Play();

@@ -13,7 +13,6 @@
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/ForwardMovement.h"
 #include "game/gameplay/LevelConstants.h"
-#include "game/gameplay/LevelEndView.h"
 #include "game/world/LightController.h"
 
 namespace lw {
@@ -42,10 +41,6 @@ void GuideView::Awake() {
         Log::Error("[GuideView::Awake] No Rigidbody2D on {0}", GetObject().Name());
     GuideMovementStrategy = std::make_shared<ForwardMovement>();
     _flickering = RandomSineFlickering(0.3f, 0.6f, 0.2f, 0.4f);
-    // The level end hands the guide its flight into the goal through this hook.
-    LevelEndView::Links().setGuideMovement = [](Object& guide, std::shared_ptr<IGuideMovement> movement) {
-        if (auto* view = guide.GetComponent<GuideView>()) view->GuideMovementStrategy = std::move(movement);
-    };
 }
 
 void GuideView::OnEnable() {

@@ -10,7 +10,6 @@
 #include "engine/core/Transform.h"
 #include "game/gameplay/CollectableWisp.h"
 #include "game/gameplay/GuideView.h"
-#include "game/gameplay/LevelEndView.h"
 #include "game/gameplay/ResourceConstants.h"
 #include "game/gameplay/SpecialWisp.h"
 #include "game/gameplay/SwarmWisp.h"
@@ -23,17 +22,6 @@ LW_REGISTER_COMPONENT(SwarmView);
 void SwarmView::Reflect(Reflector& r) {
     r.Field("guideView", guideView);
     r.Field("lightController", lightController);
-}
-
-void SwarmView::Awake() {
-    View::Awake();
-    // The level end moves the swarm's glowing centres in front of the goal through this hook.
-    LevelEndView::Links().setSwarmWispCenterLayer = [](int layer) {
-        for (SwarmView* swarm : Engine::Get().FindObjectsOfType<SwarmView>())
-            for (const Ref<Object>& w : swarm->wisps)
-                if (Object* o = w.Get())
-                    if (auto* wisp = o->GetComponent<SwarmWisp>()) wisp->SetCenterLayer(layer);
-    };
 }
 
 void SwarmView::OnEnable() {

@@ -39,7 +39,6 @@ public:
     std::vector<Ref<Object>> wisps;
 
     void Reflect(Reflector& r) override;
-    void Awake() override;
     void OnEnable() override;
     /// Finds the scene's guide and light controller when the scene did not name them.
     void Start() override;

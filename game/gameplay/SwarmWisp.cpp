@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/EllipseMovementModifier.h"
 #include "game/gameplay/FollowGuideModifier.h"
@@ -47,12 +48,13 @@ void SwarmWisp::UpdateColor(float lightStrength) {
     const Color& d = darkWispParticleColor;
     const Color& l = lightWispColor;
     _centerColor = Color{d.r + (l.r - d.r) * v, d.g + (l.g - d.g) * v, d.b + (l.b - d.b) * v, d.a + (l.a - d.a) * v};
-    particles->CenterParticleSystem->startColor = _centerColor;
+    if (auto* centre = particles->CenterParticleSystem->GetComponent<ParticleSystem>())
+        centre->startColor = _centerColor;
 }
 
 void SwarmWisp::SetCenterLayer(int layer) {
     lw::WispParticles* particles = WispParticles.Get();
-    if (particles && particles->CenterParticleSystem) particles->CenterParticleSystem->GetObject().SetLayer(layer);
+    if (particles && particles->CenterParticleSystem) particles->CenterParticleSystem->SetLayer(layer);
 }
 
 void SwarmWisp::RemoveCenterSprite() {

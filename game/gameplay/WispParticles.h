@@ -1,18 +1,18 @@
 #pragma once
 // A wisp's particles: the glowing centre, and the burst shown when it is collected (its object stays inactive
-// until then).
+// until then). Both point at the objects that carry the particle systems, so they can be switched on
+// and moved between layers as a whole.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/render/ParticleSystem.h"
 
 namespace lw {
 
 class WispParticles final : public Component {
     LW_COMPONENT(WispParticles)
 public:
-    Ref<ParticleSystem> CenterParticleSystem;
-    Ref<ParticleSystem> OnCollectParticleSystem;
+    Ref<Object> CenterParticleSystem;
+    Ref<Object> OnCollectParticleSystem;
 
     void Reflect(Reflector& r) override;
 };
