@@ -3,7 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
-#include "game/gameplay/GameplayVisuals.h"
+#include "engine/render/Material.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/LevelSettings.h"
 #include "game/gameplay/SwarmView.h"
@@ -31,11 +31,13 @@ void BaseWisp::Awake() {
     if (!Guide) Guide = e.FindObjectOfType<lw::GuideView>();
     if (!SwarmView) SwarmView = e.FindObjectOfType<lw::SwarmView>();
     if (!LevelSettings) LevelSettings = e.FindObjectOfType<lw::LevelSettings>();
-    if (!LightRenderer) LightRenderer = GameplayVisuals::FindLightRenderer(GetObject());
+    if (!LightRenderer) LightRenderer = GetObject().GetComponentInChildren<MeshRenderer>(true);
     if (!WispParticles) WispParticles = GetObject().GetComponentInChildren<lw::WispParticles>(true);
 }
 
-void BaseWisp::OnDestroy() { Unsubscribe(); }
+void BaseWisp::OnDestroy() {
+    Unsubscribe();
+}
 
 void BaseWisp::Unsubscribe() {
     if (WispStearingBehaviour* s = _steering.Get()) {
@@ -60,12 +62,15 @@ void BaseWisp::AddDroneBehaviour() {
 
 void BaseWisp::SetLightStrength(float value) {
     _lightStrength = value;
-    GameplayVisuals::SetLightStrength(LightRenderer.Get(), value);
+    if (MeshRenderer* light = LightRenderer.Get())
+        if (Material* m = light->GetMaterial()) m->SetFloat("_LightStrength", value);
 }
 
 void BaseWisp::HandleModifierCleared(IPhysicModifier&) {}
 void BaseWisp::HandleModifierNotify(IPhysicModifier&) {}
 
-WispStearingBehaviour::ModifierList BaseWisp::GetModifiers(WispStearingBehaviour&) { return {}; }
+WispStearingBehaviour::ModifierList BaseWisp::GetModifiers(WispStearingBehaviour&) {
+    return {};
+}
 
 } // namespace lw

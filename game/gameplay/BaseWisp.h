@@ -6,14 +6,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/gameplay/WispStearingBehaviour.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/LevelSettings.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/gameplay/WispParticles.h"
+#include "game/gameplay/WispStearingBehaviour.h"
 
 namespace lw {
-
 
 class BaseWisp : public Component {
     LW_COMPONENT(BaseWisp)
@@ -28,8 +28,8 @@ public:
     bool superCharge = false;
     /// Ceiling of the reserve when a supercharged wisp is collected (may exceed 1).
     float superChargeLimit = 1;
-    /// The object of the first mesh renderer among the wisp's children (its light).
-    Ref<Object> LightRenderer;
+    /// The first mesh renderer among the wisp's children (its light).
+    Ref<MeshRenderer> LightRenderer;
     Ref<lw::WispParticles> WispParticles;
 
     void Reflect(Reflector& r) override;

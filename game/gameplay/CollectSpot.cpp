@@ -18,12 +18,15 @@ void CollectSpot::Reflect(Reflector& r) {
     r.Field("id", id);
 }
 
-std::string CollectSpot::GetId(int index) const { return Format("n{0:D2}", index); }
+std::string CollectSpot::GetId(int index) const {
+    return Format("n{0:D2}", index);
+}
 
 CollectableWisp* CollectSpot::InstantiateWisp(Transform* spawnContainer) {
     Object* o = Engine::Get().Instantiate(ResourceConstants::Wisp, spawnContainer);
     if (!o) {
-        Log::Error("[CollectSpot::InstantiateWisp] Could not instantiate {0} for spot id={1}", ResourceConstants::Wisp, id);
+        Log::Error("[CollectSpot::InstantiateWisp] Could not instantiate {0} for spot id={1}", ResourceConstants::Wisp,
+                   id);
         return nullptr;
     }
     return &o->AddComponent<CollectableWisp>();

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
-#include "game/gameplay/GameplayVisuals.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/gameplay/WaitForGuide.h"
@@ -63,7 +62,8 @@ void CollectableWisp::HandleModifierCleared(IPhysicModifier& modifier) {
     if (auto* particles = GetObject().GetComponent<lw::WispParticles>())
         if (Object* burst = particles->OnCollectParticleSystem.Get()) burst->SetActive(true);
     if (lw::SwarmView* swarm = SwarmView.Get()) swarm->CollectWisp(*this);
-    if (lw::GuideView* guide = Guide.Get()) GameplayVisuals::PlayParticles(guide->CollectParticles.Get());
+    if (lw::GuideView* guide = Guide.Get())
+        if (guide->CollectParticles) guide->CollectParticles->Play();
     Engine::Get().Destroy(*this);
 }
 

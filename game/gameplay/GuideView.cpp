@@ -9,9 +9,9 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Material.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/ForwardMovement.h"
-#include "game/gameplay/GameplayVisuals.h"
 #include "game/gameplay/LevelConstants.h"
 #include "game/world/LightController.h"
 
@@ -35,13 +35,17 @@ void GuideView::Reflect(Reflector& r) {
 void GuideView::Awake() {
     // The guide hangs still (and can be placed by code) until the level starts.
     _rigidbody = GetComponent<Rigidbody2D>();
-    if (_rigidbody) _rigidbody->SetSimulated(false);
-    else Log::Error("[GuideView::Awake] No Rigidbody2D on {0}", GetObject().Name());
+    if (_rigidbody)
+        _rigidbody->SetSimulated(false);
+    else
+        Log::Error("[GuideView::Awake] No Rigidbody2D on {0}", GetObject().Name());
     GuideMovementStrategy = std::make_shared<ForwardMovement>();
     _flickering = RandomSineFlickering(0.3f, 0.6f, 0.2f, 0.4f);
 }
 
-void GuideView::OnEnable() { SubscribeToLight(); }
+void GuideView::OnEnable() {
+    SubscribeToLight();
+}
 
 void GuideView::Start() {
     if (!LightController) LightController = Engine::Get().FindObjectOfType<lw::LightController>();
@@ -73,7 +77,7 @@ void GuideView::FixedUpdate() {
     } else {
         Log::Error("No guideMovementStrategy set !");
     }
-    if (_isMouseDown && Random::Value() < 0.1f) GameplayVisuals::EmitParticles(FlyParticles.Get(), 1);
+    if (_isMouseDown && Random::Value() < 0.1f && FlyParticles) FlyParticles->Emit(1);
 
     if (!_updateLightStrength) return;
     float value = LightController ? LightController->lightValue() : 0.0f;
@@ -85,21 +89,20 @@ void GuideView::FixedUpdate() {
 }
 
 void GuideView::InitAtPosition(Vec3 position) {
-    GameplayVisuals::SetTrailEnabled(Trail.Get(), false);
+    if (Trail) Trail->SetEnabled(false);
     Transform& t = GetTransform();
     t.SetPosition({position.x, position.y + LevelConstants::GuideInitialMovement, position.z});
-    Object* fly = FlyParticles.Get();
-    Ref<Object> flyRef(fly);
-    Tweens::MoveY(t, position.y, LevelConstants::GuideInitialMovementDuration).OnComplete([flyRef] {
-        GameplayVisuals::EmitParticles(flyRef.Get(), 5);
+    Ref<ParticleSystem> fly = FlyParticles;
+    Tweens::MoveY(t, position.y, LevelConstants::GuideInitialMovementDuration).OnComplete([fly] {
+        if (fly) fly->Emit(5);
     });
-    GameplayVisuals::EmitParticles(fly, 6);
+    if (fly) fly->Emit(6);
 }
 
 void GuideView::StartGuide() {
     Tweens::Kill(&GetTransform(), false);
-    GameplayVisuals::SetTrailEnabled(Trail.Get(), true);
-    GameplayVisuals::EmitParticles(FlyParticles.Get(), 3);
+    if (Trail) Trail->SetEnabled(true);
+    if (FlyParticles) FlyParticles->Emit(3);
     if (_rigidbody) _rigidbody->SetSimulated(true);
     Started = true;
     _updateLightStrength = true;
@@ -109,17 +112,20 @@ void GuideView::Flicker(float duration) {
     if (duration > _internalFlickeringDuration) _internalFlickeringDuration = duration;
 }
 
-void GuideView::OnWispCollect() { GameplayVisuals::PlayParticles(CollectParticles.Get()); }
+void GuideView::OnWispCollect() {
+    if (CollectParticles) CollectParticles->Play();
+}
 
 void GuideView::ShowLightStrength(float value) {
     _lightStrength = value;
-    GameplayVisuals::SetLightStrength(LightRenderer.Get(), value);
+    if (MeshRenderer* light = LightRenderer.Get())
+        if (Material* m = light->GetMaterial()) m->SetFloat("_LightStrength", value);
 }
 
 void GuideView::SetLightStrength(float value) {
     value = Clamp(value, 0.0f, 1.0f);
     ShowLightStrength(value);
-    if (Object* light = LightRenderer.Get()) {
+    if (MeshRenderer* light = LightRenderer.Get()) {
         const float s = value * (LIGHT_RADIUS_MAX - LIGHT_RADIUS_MIN) + LIGHT_RADIUS_MIN;
         light->GetTransform().SetLocalScale({s, s, s});
     }
@@ -135,7 +141,7 @@ void GuideView::HandleLightRecharge(float value) {
         .SetLink(*this)
         .SetTarget(this)
         .OnComplete([this] { _updateLightStrength = true; });
-    if (Object* light = LightRenderer.Get()) {
+    if (MeshRenderer* light = LightRenderer.Get()) {
         Tweens::Kill(&light->GetTransform(), false);
         Tweens::Scale(light->GetTransform(), LIGHT_RADIUS_MAX, RECHARGE_ANIMATION_DURATION).SetEase(Ease::InOutQuad);
     }

@@ -4,21 +4,21 @@
 // light shows the light reserve: strength and size follow the reserve, swell on a recharge and flicker when
 // the reserve is low or a hazard asks for it.
 //
-// The renderer references (light, particles, trail) point at the objects that carry those renderers.
-
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/gameplay/IGuideMovement.h"
 #include "game/gameplay/RandomSineFlickering.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "game/world/LightController.h"
 
 namespace lw {
-
 
 class GuideView final : public Component {
     LW_COMPONENT(GuideView)
@@ -32,13 +32,13 @@ public:
     GuideView();
 
     /// The guide's light (its material has "_LightStrength" in 0..1).
-    Ref<Object> LightRenderer;
+    Ref<MeshRenderer> LightRenderer;
     Ref<lw::LightController> LightController;
     /// A few particles while flying.
-    Ref<Object> FlyParticles;
+    Ref<ParticleSystem> FlyParticles;
     /// Played when a wisp is collected.
-    Ref<Object> CollectParticles;
-    Ref<Object> Trail;
+    Ref<ParticleSystem> CollectParticles;
+    Ref<TrailRenderer> Trail;
     /// The level has started: the movement kind is applied only then.
     bool Started = false;
     /// Suspends the movement kind (gravity still acts).

@@ -4,7 +4,9 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "game/gameplay/LevelLinks.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/BackgroundMusicService.h"
+#include "game/core/Singleton.h"
 #include "game/state/Configuration.h"
 #include "game/state/Game.h"
 #include "game/state/UserState.h"
@@ -31,7 +33,7 @@ void LevelMediator::OnRemove() {
     for (RoutineId id : _delayed)
         view().StopRoutine(id);
     _delayed.clear();
-    LevelLinks::CancelAllEffects(*injector);
+    if (AudioService* audio = Audio()) audio->CancelAllEffects();
     view().onStartLevel.Unsubscribe(_startHandle);
     Dispatch(EventId::STOP_LEVEL);
 }
@@ -106,7 +108,9 @@ void LevelMediator::StartLevel() {
     CheckForVoiceOver();
     Dispatch(EventId::START_LEVEL);
     Dispatch(EventId::UI_TRANSITION_HIDE);
-    LevelLinks::ResumeMusic(*injector);
+    BackgroundMusicService* music = TryGet<BackgroundMusicService>();
+    if (!music && Singleton::Has<BackgroundMusicService>()) music = &Singleton::Get<BackgroundMusicService>();
+    if (music) music->Resume();
     Delay(START_TRIGGER_DELAY, [this] { view().ActivateStartTrigger(); });
 }
 
@@ -119,18 +123,24 @@ void LevelMediator::CheckForVoiceOver() {
     if (Get<Game>().lastRespawnSpotId) return;
     const UserState& user = Get<UserState>();
     if (!user.currentLevel) return;
-    const int audioId = GetLevelIntroVoiceOverAudioId(user.currentLevel->id);
-    if (audioId == 0) return;
-    Delay(VOICE_OVER_DELAY, [this, audioId] { LevelLinks::PlayEffect(*injector, audioId); });
+    const AudioId audioId = GetLevelIntroVoiceOverAudioId(user.currentLevel->id);
+    if (audioId == AudioId::None) return;
+    Delay(VOICE_OVER_DELAY, [this, audioId] {
+        if (AudioService* audio = Audio()) audio->PlayEffect(audioId);
+    });
 }
 
-int LevelMediator::GetLevelIntroVoiceOverAudioId(const std::string& levelId) {
-    // VoiceOverIntroWorld1 to VoiceOverIntroWorld4.
-    if (levelId == "w01_01") return 660;
-    if (levelId == "w02_01") return 661;
-    if (levelId == "w03_01") return 662;
-    if (levelId == "w04_01") return 663;
-    return 0;
+AudioId LevelMediator::GetLevelIntroVoiceOverAudioId(const std::string& levelId) {
+    if (levelId == "w01_01") return AudioId::VoiceOverIntroWorld1;
+    if (levelId == "w02_01") return AudioId::VoiceOverIntroWorld2;
+    if (levelId == "w03_01") return AudioId::VoiceOverIntroWorld3;
+    if (levelId == "w04_01") return AudioId::VoiceOverIntroWorld4;
+    return AudioId::None;
+}
+
+AudioService* LevelMediator::Audio() {
+    if (AudioService* audio = TryGet<AudioService>()) return audio;
+    return Singleton::Has<AudioService>() ? &Singleton::Get<AudioService>() : nullptr;
 }
 
 int LevelMediator::LevelNumber() {

@@ -9,10 +9,13 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "game/audio/AudioId.h"
 #include "game/core/Mediator.h"
 #include "game/gameplay/LevelView.h"
 
 namespace lw {
+
+class AudioService;
 
 class LevelMediator final : public Mediator {
 public:
@@ -28,8 +31,8 @@ public:
     void StartLevel();
     void OnStartLevel();
     void CheckForVoiceOver();
-    /// The intro voice-over of a world's first level (an AudioId value), 0 for any other level.
-    static int GetLevelIntroVoiceOverAudioId(const std::string& levelId);
+    /// The intro voice-over of a world's first level, None for any other level.
+    static AudioId GetLevelIntroVoiceOverAudioId(const std::string& levelId);
     void TrackFunnelLevelLoaded();
     void TrackFunnelLevelStart();
 
@@ -39,6 +42,8 @@ private:
     void Delay(float seconds, std::function<void()> fn);
     /// The position of the current level in its world, from 1.
     int LevelNumber();
+    /// The audio service bound in the context, else the process-wide one if it exists, else null.
+    AudioService* Audio();
 
     EventHandle _startHandle = 0;
     std::vector<RoutineId> _delayed;

@@ -7,6 +7,8 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(LevelStartPosition);
 
-void LevelStartPosition::Reflect(Reflector& r) { r.Field("reverseDirection", reverseDirection); }
+void LevelStartPosition::Reflect(Reflector& r) {
+    r.Field("reverseDirection", reverseDirection);
+}
 
 } // namespace lw

@@ -13,11 +13,19 @@
 #include "game/gameplay/CollectableWisp.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/LevelIntroAnimationBase.h"
-#include "game/gameplay/LevelLinks.h"
 #include "game/gameplay/LevelStartPosition.h"
+#include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/state/Configuration.h"
 #include "game/world/LightController.h"
+
+#if __has_include("game/world/OppositeDirection.h")
+#include "game/world/OppositeDirection.h"
+#define LW_BACKWARD_CAMERA_OFFSET OppositeDirection::backwardCameraOffset
+#else
+// The reversing zones' camera offset, until those zones are part of the build.
+#define LW_BACKWARD_CAMERA_OFFSET Vec2(-5, 0)
+#endif
 
 namespace lw {
 
@@ -45,8 +53,9 @@ void LevelView::Start() {
 }
 
 void LevelView::StartSoloMode(const std::string& reason) {
-    Log::Info("[LevelView] base.Start threw exception -> Assuming context is not set up and switching to solo mode ex={0}",
-              reason);
+    Log::Info(
+        "[LevelView] base.Start threw exception -> Assuming context is not set up and switching to solo mode ex={0}",
+        reason);
     _soloMode = true;
     const Configuration configuration;
     SetLightTime(configuration.settings.defaultLightDuration);
@@ -85,10 +94,11 @@ void LevelView::StartLevel() {
 
 void LevelView::SetGuideToStartPosition(const std::optional<std::string>& respawnPointId) {
     if (respawnPointId) {
-        if (Object* spot = LevelLinks::FindRespawnSpot(*respawnPointId)) {
+        for (RespawnSpotView* spot : Engine::Get().FindObjectsOfType<RespawnSpotView>()) {
+            if (spot->id != *respawnPointId) continue;
             Log::Info("[LevelView::SetGuideToStartPosition] Setting guide start position to id={0}", *respawnPointId);
             SetStartPositionAndSpawnWisps(spot->GetTransform().Position(), false);
-            LevelLinks::PlayRespawnAnimation(*spot);
+            spot->PlayRespawnAnimation();
             return;
         }
     }
@@ -98,12 +108,14 @@ void LevelView::SetGuideToStartPosition(const std::optional<std::string>& respaw
 
 void LevelView::SetStartPositionAndSpawnWisps(Vec3 position, bool isReverse) {
     if (GuideView) GuideView->InitAtPosition(position);
-    LevelLinks::SetCameraToInitialPosition(cameraController.Get(), isReverse ? LevelLinks::BackwardCameraOffset()
-                                                                             : LevelLinks::DefaultCameraOffset());
+    if (cameraController)
+        cameraController->SetToInitialPosition(isReverse ? LW_BACKWARD_CAMERA_OFFSET
+                                                         : CameraController::defaultCameraOffset);
     if (SwarmView) SwarmView->SpawnInitialWisps(1);
 }
 
-void LevelView::SpawnCollectables(const CollectSpotSettings& settings, const std::vector<std::string>* preventSpawningIds,
+void LevelView::SpawnCollectables(const CollectSpotSettings& settings,
+                                  const std::vector<std::string>* preventSpawningIds,
                                   const SuperchargeMap* superchargeDataMap) {
     for (CollectSpot* spot : Engine::Get().FindObjectsOfType<CollectSpot>()) {
         if (preventSpawningIds &&

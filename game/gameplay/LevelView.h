@@ -13,10 +13,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 #include "game/core/View.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/LevelIntroAnimationBase.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/world/CameraController.h"
 #include "game/world/LightController.h"
 
 namespace lw {
@@ -48,11 +50,10 @@ public:
     Event<> onStartLevel;
     Ref<lw::GuideView> GuideView;
     Ref<lw::SwarmView> SwarmView;
-    Ref<Object> MainCamera;
+    Ref<Camera> MainCamera;
     Ref<lw::LightController> LightController;
     Ref<LevelIntroAnimationBase> introAnimation;
-    /// The object with the level's camera controller.
-    Ref<Object> cameraController;
+    Ref<CameraController> cameraController;
 
     void Reflect(Reflector& r) override;
     /// Registration waits for the first frame, when every object of the scene is awake.

@@ -11,9 +11,13 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(SpecialSpot);
 
-SpecialSpot::SpecialSpot() { color = Color(0, 1, 0, 1); }
+SpecialSpot::SpecialSpot() {
+    color = Color(0, 1, 0, 1);
+}
 
-std::string SpecialSpot::GetId(int index) const { return Format("s{0:D2}", index); }
+std::string SpecialSpot::GetId(int index) const {
+    return Format("s{0:D2}", index);
+}
 
 CollectableWisp* SpecialSpot::InstantiateWisp(Transform* spawnContainer) {
     Object* o = Engine::Get().Instantiate(ResourceConstants::SpecialWisp, spawnContainer);

@@ -13,17 +13,23 @@ namespace {
 
 const char* WispTypeName(CollectedWispType type) {
     switch (type) {
-    case CollectedWispType::None: return "None";
-    case CollectedWispType::Standard: return "Standard";
-    case CollectedWispType::Hidden: return "Hidden";
-    case CollectedWispType::Special: return "Special";
+    case CollectedWispType::None:
+        return "None";
+    case CollectedWispType::Standard:
+        return "Standard";
+    case CollectedWispType::Hidden:
+        return "Hidden";
+    case CollectedWispType::Special:
+        return "Special";
     }
     return "None";
 }
 
 } // namespace
 
-SwarmView& SwarmMediator::view() const { return ViewAs<SwarmView>(); }
+SwarmView& SwarmMediator::view() const {
+    return ViewAs<SwarmView>();
+}
 
 void SwarmMediator::OnRegister() {
     SwarmView& v = view();
@@ -34,6 +40,7 @@ void SwarmMediator::OnRegister() {
 }
 
 void SwarmMediator::OnRemove() {
+    _life->alive = false;
     SwarmView& v = view();
     v.onLightRanOut.Unsubscribe(_ranOut);
     v.onPrepareToCollectWisp.Unsubscribe(_prepare);
@@ -46,18 +53,22 @@ void SwarmMediator::HandlePrepareToCollectWisp() {
               _delayEndGameCounter);
     ++_delayEndGameCounter;
     // Owned by the view, so it ends with the level scene.
-    ExecuteDelayed(view(), DelayEndGameDuration, [this] { --_delayEndGameCounter; });
+    ExecuteDelayed(view(), DelayEndGameDuration, [this, life = _life] {
+        if (life->alive) --_delayEndGameCounter;
+    });
 }
 
-void SwarmMediator::HandleLightLow(float remaining) { Dispatch(EventId::LEVEL_FADE_OUT, remaining); }
+void SwarmMediator::HandleLightLow(float remaining) {
+    Dispatch(EventId::LEVEL_FADE_OUT, remaining);
+}
 
 void SwarmMediator::HandleLightRanOut() {
     if (_delayEndGameCounter <= 0) {
         EndGame();
         return;
     }
-    ExecuteDelayed(view(), DelayEndGameDuration, [this] {
-        if (!_cancelEndGame) EndGame();
+    ExecuteDelayed(view(), DelayEndGameDuration, [this, life = _life] {
+        if (life->alive && !_cancelEndGame) EndGame();
     });
 }
 
@@ -81,11 +92,17 @@ void SwarmMediator::OnCollectWisp(CollectedWispType type, const std::string& id)
 
     if (type == CollectedWispType::Hidden || type == CollectedWispType::Special) {
         UserState& user = Get<UserState>();
-        const std::string levelId = user.currentLevel ? user.currentLevel->id : std::string();
-        auto& collected = user.progress.GetLevel(levelId).specialWispsCollected;
+        if (!user.currentLevel) {
+            // Without a current level there is no record to keep it in; an entry under no id would be stored.
+            Log::Warning("[SwarmMediator::OnCollectWisp] No current level to record type={0} id={1}",
+                         WispTypeName(type), id);
+            return;
+        }
+        auto& collected = user.progress.GetLevel(user.currentLevel->id).specialWispsCollected;
         for (const std::string& known : collected) {
             if (known == id) {
-                Log::Warning("[SwarmMediator::OnCollectWisp] Duplicated collected type={0} id={1}", WispTypeName(type), id);
+                Log::Warning("[SwarmMediator::OnCollectWisp] Duplicated collected type={0} id={1}", WispTypeName(type),
+                             id);
                 return;
             }
         }

@@ -4,9 +4,11 @@
 // ends the attempt with LEVEL_FAILED when the light runs out, giving a wisp that is being pulled in 0.8
 // seconds to arrive first.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Life.h"
 #include "game/core/Mediator.h"
 #include "game/state/CollectedWispType.h"
 
@@ -49,6 +51,8 @@ private:
     bool _cancelEndGame = false;
     int _delayEndGameCounter = 0;
     EventHandle _ranOut = 0, _prepare = 0, _low = 0, _collect = 0;
+    /// Delayed checks run on the view; they skip themselves once this mediator is gone.
+    std::shared_ptr<LifeToken> _life = std::make_shared<LifeToken>();
 };
 
 } // namespace lw

@@ -24,7 +24,9 @@ void SwarmView::Reflect(Reflector& r) {
     r.Field("lightController", lightController);
 }
 
-void SwarmView::OnEnable() { SubscribeToLight(); }
+void SwarmView::OnEnable() {
+    SubscribeToLight();
+}
 
 void SwarmView::Start() {
     FindMissingReferences();
@@ -58,7 +60,8 @@ void SwarmView::FixedUpdate() {
     const float k = light->lightDeduction;
     const float fullTime = 1.0f / k;
     const float remaining = v / k;
-    if (lw::GuideView* guide = guideView.Get()) guide->shouldFlicker = remaining < lightTimeFractionFlickering * fullTime;
+    if (lw::GuideView* guide = guideView.Get())
+        guide->shouldFlicker = remaining < lightTimeFractionFlickering * fullTime;
     if (_shouldNotifyLow && remaining < lightTimeFractionLow * fullTime) {
         onLightLow.Raise(remaining);
         _shouldNotifyLow = false;
@@ -100,15 +103,19 @@ void SwarmView::AddWisp(Object& wisp) {
 
 void SwarmView::CollectWisp(CollectableWisp& collectable) {
     if (lw::LightController* light = lightController.Get()) {
-        if (collectable.superCharge) light->AddLightValue(collectable.LightRecharge, collectable.superChargeLimit);
-        else light->AddLightValue(collectable.LightRecharge);
+        if (collectable.superCharge)
+            light->AddLightValue(collectable.LightRecharge, collectable.superChargeLimit);
+        else
+            light->AddLightValue(collectable.LightRecharge);
     }
     AddWisp(collectable.GetObject());
     onCollectWisp.Raise(GetWispType(collectable), collectable.id);
     _shouldNotifyLow = true;
 }
 
-void SwarmView::PrepareCollectWisp(CollectableWisp&) { onPrepareToCollectWisp.Raise(); }
+void SwarmView::PrepareCollectWisp(CollectableWisp&) {
+    onPrepareToCollectWisp.Raise();
+}
 
 SwarmView::CollectedWispType SwarmView::GetWispType(const CollectableWisp& collectable) const {
     return dynamic_cast<const SpecialWisp*>(&collectable) ? CollectedWispType::Special : CollectedWispType::Standard;

@@ -9,8 +9,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/core/View.h"
-#include "game/state/CollectedWispType.h"
 #include "game/gameplay/GuideView.h"
+#include "game/state/CollectedWispType.h"
 #include "game/world/LightController.h"
 
 namespace lw {

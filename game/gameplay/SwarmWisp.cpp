@@ -1,10 +1,13 @@
 #include "game/gameplay/SwarmWisp.h"
 
+#include <vector>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/EllipseMovementModifier.h"
 #include "game/gameplay/FollowGuideModifier.h"
-#include "game/gameplay/GameplayVisuals.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/ShapeTestModifier.h"
 #include "game/gameplay/SwarmView.h"
@@ -21,7 +24,7 @@ void SwarmWisp::Reflect(Reflector& r) {
 }
 
 void SwarmWisp::Start() {
-    GameplayVisuals::SetLightVisible(LightRenderer.Get(), false);
+    if (LightRenderer) LightRenderer->SetEnabled(false);
     AddDroneBehaviour();
     ExecuteDelayed(*this, REMOVE_CENTER_SPRITE_DELAY, [this] { RemoveCenterSprite(); });
 }
@@ -45,7 +48,8 @@ void SwarmWisp::UpdateColor(float lightStrength) {
     const Color& d = darkWispParticleColor;
     const Color& l = lightWispColor;
     _centerColor = Color{d.r + (l.r - d.r) * v, d.g + (l.g - d.g) * v, d.b + (l.b - d.b) * v, d.a + (l.a - d.a) * v};
-    GameplayVisuals::SetParticleStartColor(particles->CenterParticleSystem.Get(), _centerColor);
+    if (auto* centre = particles->CenterParticleSystem->GetComponent<ParticleSystem>())
+        centre->startColor = _centerColor;
 }
 
 void SwarmWisp::SetCenterLayer(int layer) {
@@ -53,6 +57,14 @@ void SwarmWisp::SetCenterLayer(int layer) {
     if (particles && particles->CenterParticleSystem) particles->CenterParticleSystem->SetLayer(layer);
 }
 
-void SwarmWisp::RemoveCenterSprite() { GameplayVisuals::DisableCenterSprite(GetObject()); }
+void SwarmWisp::RemoveCenterSprite() {
+    std::vector<SpriteRenderer*> sprites;
+    GetObject().GetComponentsInChildren(sprites, false);
+    for (SpriteRenderer* sprite : sprites) {
+        if (!sprite->Enabled()) continue;
+        if (sprite->GetObject().Name() == "Center") sprite->SetEnabled(false);
+        return;
+    }
+}
 
 } // namespace lw

@@ -1,6 +1,7 @@
 #pragma once
 // A wisp's particles: the glowing centre, and the burst shown when it is collected (its object stays inactive
-// until then). Both point at the objects that carry the particle systems.
+// until then). Both point at the objects that carry the particle systems, so they can be switched on
+// and moved between layers as a whole.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -60,8 +60,8 @@ TEST_F(GuideViewTest, HoldingClampsTheFlightToThreeAndSixAndReleasingFallsAtMost
     Hold(true, 100);
     ASSERT_EQ(probe->seen.size(), 100u);
     // Responsive: full forward speed within a quarter of a second, and the clamp holds from then on.
-    const auto firstAtTop = std::find_if(probe->seen.begin(), probe->seen.end(),
-                                         [](Vec2 v) { return v.x == 3.0f && v.y == 6.0f; });
+    const auto firstAtTop =
+        std::find_if(probe->seen.begin(), probe->seen.end(), [](Vec2 v) { return v.x == 3.0f && v.y == 6.0f; });
     ASSERT_NE(firstAtTop, probe->seen.end());
     EXPECT_LT(probe->seen[12].x, 3.0f + 1e-6f);
     EXPECT_FLOAT_EQ(probe->seen[12].x, 3.0f);
@@ -117,7 +117,8 @@ TEST_F(GuideViewTest, MissingMovementKindIsLoggedEveryStepAndTheGuideFalls) {
 TEST_F(GuideViewTest, LightStrengthAndScaleFollowTheValueClampedToTheRange) {
     struct Case {
         float value, strength, scale;
-    } cases[] = {{-0.5f, 0, 1.5f}, {0, 0, 1.5f}, {0.25f, 0.25f, 2.25f}, {0.5f, 0.5f, 3.0f}, {1, 1, 4.5f}, {1.2f, 1, 4.5f}};
+    } cases[] = {{-0.5f, 0, 1.5f},   {0, 0, 1.5f}, {0.25f, 0.25f, 2.25f},
+                 {0.5f, 0.5f, 3.0f}, {1, 1, 4.5f}, {1.2f, 1, 4.5f}};
     for (const Case& c : cases) {
         guide->SetLightStrength(c.value);
         EXPECT_FLOAT_EQ(guide->LightStrength(), c.strength) << c.value;

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "game/gameplay/AutoFlyToFinish.h"
 #include "game/gameplay/LevelMediator.h"
+#include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SpecialWisp.h"
 #include "game/state/Configuration.h"
+#include "game/world/CameraController.h"
 #include "tests/game/LevelSceneTests.h"
 
 namespace lw::test {
@@ -178,9 +182,14 @@ TEST_F(LevelSceneTest, ExplorerLightNeverRunsOutByItselfButTakenLightStillEndsTh
 TEST_F(LevelSceneTest, IntroVoiceOverOnlyForTheFirstLevelOfEachWorld) {
     struct Case {
         const char* level;
-        int audioId;
-    } cases[] = {{"w01_01", 660}, {"w02_01", 661}, {"w03_01", 662}, {"w04_01", 663}, {"w01_02", 0}, {"credits", 0},
-                 {"", 0}};
+        AudioId audioId;
+    } cases[] = {{"w01_01", AudioId::VoiceOverIntroWorld1},
+                 {"w02_01", AudioId::VoiceOverIntroWorld2},
+                 {"w03_01", AudioId::VoiceOverIntroWorld3},
+                 {"w04_01", AudioId::VoiceOverIntroWorld4},
+                 {"w01_02", AudioId::None},
+                 {"credits", AudioId::None},
+                 {"", AudioId::None}};
     for (const Case& c : cases)
         EXPECT_EQ(LevelMediator::GetLevelIntroVoiceOverAudioId(c.level), c.audioId) << c.level;
 }
@@ -190,6 +199,62 @@ TEST_F(LevelSceneTest, FunnelStepsCountTheLevelsPositionInItsWorld) {
     LoadTestLevel();
     StartByTouch();
     EXPECT_EQ(funnel, (std::vector<std::string>{"LevelLoaded07/70", "LevelStart07/71"}));
+}
+
+TEST_F(LevelSceneTest, AFailureAfterTheFlowerResumesThereWithoutTheIntroAndTheCameraOnTheGuide) {
+    LoadTestLevel();
+    // A fresh attempt: the camera sits ahead of the guide, which hangs 3 units above the start.
+    auto* camera = engine->FindObjectOfType<CameraController>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(level->cameraController.Get(), camera);
+    StartByTouch();
+    // Fly through the flower's zone (gathering the wisps on the way), then the light runs out.
+    for (int i = 0; i < 2000 && guide->GetTransform().Position().x < 62; ++i) {
+        Input::InjectPointer(guide->GetTransform().Position().y < 3.0f, {50, 50});
+        Frames(1);
+    }
+    Input::InjectPointer(false, {50, 50});
+    ASSERT_TRUE(log->Contains("[RespawnSpotMediator] Set respawn spot to id=r01"));
+    EXPECT_EQ(Get<Game>().lastRespawnSpotId, "r01");
+    log->Clear();
+    FailAndReload();
+
+    EXPECT_TRUE(log->Contains("[LevelView::SetGuideToStartPosition] Setting guide start position to id=r01"));
+    RespawnSpotView* flower = nullptr;
+    for (auto* spot : engine->FindObjectsOfType<RespawnSpotView>())
+        if (spot->id == "r01") flower = spot;
+    ASSERT_NE(flower, nullptr);
+    const Vec3 at = flower->GetTransform().Position();
+    const Vec3 g = guide->GetTransform().Position();
+    EXPECT_NEAR(g.x, at.x, 1e-4);
+    EXPECT_GT(g.y, at.y + 0.5f); // gliding down from 3 above the flower
+    EXPECT_LE(g.y, at.y + 3.0f);
+    EXPECT_FALSE(log->Contains("Prevented spawning")); // nothing special was collected
+    ASSERT_EQ(swarm->wisps.size(), 1u);
+    // The camera starts on the guide's new place, ahead of it.
+    camera = engine->FindObjectOfType<CameraController>();
+    EXPECT_NEAR(camera->GetTransform().Position().x, g.x + 5, 0.5f);
+}
+
+TEST_F(LevelSceneTest, TheLevelEndFliesTheGuideIntoTheGoalAndFinishesTheLevel) {
+    int reached = 0, finished = 0;
+    Context().AddListener(EventId::LEVEL_END_REACHED, [&](const GameEvent&) { ++reached; });
+    Context().AddListener(EventId::LEVEL_FINISHED, [&](const GameEvent&) { ++finished; });
+    LoadTestLevel();
+    StartByTouch();
+    PlaceGuide({96, 2, 0});
+    guide->Pause = false;
+    guide->Body()->SetSimulated(true);
+    for (int i = 0; i < 200 && reached == 0; ++i) {
+        Input::InjectPointer(guide->GetTransform().Position().y < 2.0f, {50, 50});
+        Frames(1);
+    }
+    ASSERT_EQ(reached, 1);
+    Frames(2);
+    EXPECT_NE(dynamic_cast<AutoFlyToFinish*>(guide->GuideMovementStrategy.get()), nullptr);
+    EXPECT_FALSE(light->deductLight);
+    ASSERT_TRUE(RunUntil([&] { return finished == 1; }, 400));
+    EXPECT_EQ(Count(EventId::LEVEL_FAILED), 0);
 }
 
 } // namespace

@@ -43,10 +43,10 @@ protected:
         BootToHome();
         achievements = std::make_shared<AchievementRecorder>();
         Context().injector.BindValue<IAchievementsService>(achievements);
-        for (EventId id : {EventId::START_LEVEL, EventId::UI_TRANSITION_HIDE, EventId::LEVEL_STARTED,
-                           EventId::LEVEL_FAILED, EventId::STOP_LEVEL, EventId::SAVE_USER_STATE,
-                           EventId::LEVEL_PROGRESS_UPDATED, EventId::LEVEL_FADE_OUT, EventId::LEVEL_FADE_OUT_CANCEL,
-                           EventId::TRACK_FUNNEL_STEP})
+        for (EventId id :
+             {EventId::START_LEVEL, EventId::UI_TRANSITION_HIDE, EventId::LEVEL_STARTED, EventId::LEVEL_FAILED,
+              EventId::STOP_LEVEL, EventId::SAVE_USER_STATE, EventId::LEVEL_PROGRESS_UPDATED, EventId::LEVEL_FADE_OUT,
+              EventId::LEVEL_FADE_OUT_CANCEL, EventId::TRACK_FUNNEL_STEP})
             Context().AddListener(id, [this, id](const GameEvent& e) {
                 events.push_back(id);
                 if (auto* f = e.Data<FunnelStep>()) funnel.push_back(f->name + "/" + std::to_string(f->number));
@@ -70,7 +70,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] {
             auto* view = engine->FindObjectOfType<UITransitionView>(true);
             auto* cover = view ? static_cast<UITransitionMediator*>(Context().MediatorOf(*view)) : nullptr;
-            return LoadedNames().back() == "TestLevel" && cover && cover->state() == UITransitionMediator::State::Hidden &&
+            return LoadedNames().back() == "TestLevel" && cover &&
+                   cover->state() == UITransitionMediator::State::Hidden &&
                    engine->FindObjectOfType<LevelView>() != nullptr;
         })) << Joined();
         Frames(1, STEP);

@@ -12,6 +12,7 @@
 #include "game/gameplay/SpecialWisp.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/gameplay/SwarmWisp.h"
+#include "game/world/CameraController.h"
 #include "game/world/LightController.h"
 #include "tests/support/EngineFixture.h"
 
@@ -45,6 +46,9 @@ TEST_F(LevelSoloTest, SetsItselfUpWithDefaultsAndWaitsForTheFirstPress) {
     EXPECT_TRUE(log->Contains("[LevelView] base.Start threw exception -> Assuming context is not set up and switching "
                               "to solo mode ex="));
     EXPECT_TRUE(level->IsSoloMode());
+    // The scene and the guide and wisp templates load cleanly.
+    for (const auto& line : log->Lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
     EXPECT_TRUE(level->WaitsForTouch());
     EXPECT_FLOAT_EQ(light->lightDeduction, 1.0f / 14.0f);
     EXPECT_FLOAT_EQ(light->lightValue(), 1.0f);
@@ -103,6 +107,21 @@ TEST_F(LevelSoloTest, UntouchedGuideEndsTheGlideOnTheStartPoint) {
     Frames(200);
     EXPECT_NEAR(guide->GetTransform().Position().y, 2.0f, 1e-3);
     EXPECT_FALSE(guide->Started);
+}
+
+TEST_F(LevelSoloTest, CameraStartsAheadOfTheGuideInTheFlyingDirection) {
+    auto* camera = engine->FindObjectOfType<CameraController>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->cameraCharacterOffset, CameraController::defaultCameraOffset);
+    EXPECT_NEAR(camera->GetTransform().Position().x, 5, 1e-3); // the guide starts at x = 0
+
+    // A start inside a reversing zone: the camera looks ahead to the left.
+    level->SetStartPositionAndSpawnWisps({30, 1, 0}, true);
+    EXPECT_EQ(camera->cameraCharacterOffset, Vec2(-5, 0));
+    EXPECT_NEAR(camera->GetTransform().Position().x, 25, 1e-3);
+    EXPECT_NEAR(camera->GetTransform().Position().y, 4, 1e-3); // the guide hangs 3 above its start
+    ASSERT_EQ(swarm->wisps.size(), 1u);                        // a fresh swarm of one around the guide
+    EXPECT_LT(Vec2::Distance(swarm->wisps[0]->GetTransform().Position().XY(), {30, 4}), 0.55f);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/EllipseMovementModifier.h"
 #include "game/gameplay/FollowGuideModifier.h"
 #include "game/gameplay/ShapeTestModifier.h"
@@ -62,7 +65,8 @@ TEST_F(SwarmCollectionTest, RestingWispIsGatheredInTheFirstStepTheGuideIsWithinF
     }
     EXPECT_FALSE(collectedEarly);
     ASSERT_EQ(Collectable("n01"), nullptr);
-    EXPECT_TRUE(log->Contains("[CollectableWisp::DoDistanceActivationCheck] Guide is in range, activating wisp with id=n01"));
+    EXPECT_TRUE(
+        log->Contains("[CollectableWisp::DoDistanceActivationCheck] Guide is in range, activating wisp with id=n01"));
     EXPECT_TRUE(log->Contains("[SwarmMediator::OnCollectWisp] Collected type=Standard id=n01"));
     EXPECT_FALSE(log->Contains("Prepare to collect wisp")); // at rest: no approach, gathered at once
     EXPECT_EQ(recharges, std::vector<float>{1.0f});
@@ -85,6 +89,26 @@ TEST_F(SwarmCollectionTest, RestingWispIsGatheredInTheFirstStepTheGuideIsWithinF
     EXPECT_NE(dynamic_cast<ShapeTestModifier*>(first[1].get()), nullptr);
     EXPECT_EQ(Get<Game>().standardWispsCollectedHistory, std::vector<std::string>{"n01"});
     EXPECT_EQ(Get<Game>().lastWispTypeCollected, CollectedWispType::Standard);
+
+    // As a swarm wisp its own light is off and, 0.2 s later, its centre sprite too; the glow stays.
+    auto* joined = o.GetComponent<SwarmWisp>();
+    EXPECT_FALSE(joined->LightRenderer->Enabled());
+    auto* center = o.GetTransform().Find("Center")->GetObject().GetComponent<SpriteRenderer>();
+    ASSERT_NE(center, nullptr);
+    EXPECT_TRUE(center->Enabled());
+    Frames(10);
+    EXPECT_FALSE(center->Enabled());
+    EXPECT_TRUE(o.GetTransform().Find("Glow")->GetObject().GetComponent<SpriteRenderer>()->Enabled());
+}
+
+TEST_F(SwarmCollectionTest, WaitingWispsShowTheirLightAtEightTenths) {
+    StartLevel();
+    for (CollectableWisp* w : engine->FindObjectsOfType<CollectableWisp>()) {
+        EXPECT_FLOAT_EQ(w->LightStrength(), CollectableWisp::VISUAL_LIGHT_STRENGTH) << w->id;
+        ASSERT_NE(w->LightRenderer.Get(), nullptr) << w->id;
+        EXPECT_FLOAT_EQ(w->LightRenderer->GetMaterial()->GetFloat("_LightStrength"), 0.8f) << w->id;
+        EXPECT_TRUE(w->LightRenderer->Enabled());
+    }
 }
 
 TEST_F(SwarmCollectionTest, FlyingTheLevelGathersEveryWispOnTheLineAndTheSwarmKeepsUp) {
@@ -158,7 +182,8 @@ TEST_F(SwarmCollectionTest, AWispBeingPulledInGetsEightTenthsOfASecond) {
     PlaceGuide({0, 2, 0});
     CollectableWisp* wisp = Collectable("n01");
     swarm->PrepareCollectWisp(*wisp);
-    EXPECT_TRUE(log->Contains("[SwarmMediator::HandlePrepareToCollectWisp] Prepare to collect wisp _delayEndGameCounter=0"));
+    EXPECT_TRUE(
+        log->Contains("[SwarmMediator::HandlePrepareToCollectWisp] Prepare to collect wisp _delayEndGameCounter=0"));
     EXPECT_EQ(Mediator().DelayEndGameCounter(), 1);
     Frames(5);
     light->RemoveLightValue(10);
@@ -220,11 +245,19 @@ TEST_F(SwarmCollectionTest, SpecialWispIsSavedAtOnceAndNeverSpawnedAgain) {
     log->Clear();
     const int savesAfterReload = Count(EventId::SAVE_USER_STATE);
     swarm->onCollectWisp.Raise(CollectedWispType::Special, "s01");
-    EXPECT_TRUE(log->Contains(LogLevel::Warning, "[SwarmMediator::OnCollectWisp] Duplicated collected type=Special id=s01"));
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Warning, "[SwarmMediator::OnCollectWisp] Duplicated collected type=Special id=s01"));
     swarm->onCollectWisp.Raise(CollectedWispType::Standard, "");
     EXPECT_TRUE(log->Contains("[SwarmMediator::OnCollectWisp] Collected type=Standard with empty id"));
     EXPECT_TRUE(Get<Game>().standardWispsCollectedHistory.empty());
     EXPECT_EQ(achievements->unlocked.size(), 1u);
+    EXPECT_EQ(Count(EventId::SAVE_USER_STATE), savesAfterReload);
+
+    // Without a current level there is nowhere to keep a special wisp: nothing is stored under an empty id.
+    Get<UserState>().currentLevel.reset();
+    swarm->onCollectWisp.Raise(CollectedWispType::Special, "s03");
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "[SwarmMediator::OnCollectWisp] No current level to record"));
+    EXPECT_EQ(Get<UserState>().progress.FindLevel(""), nullptr);
     EXPECT_EQ(Count(EventId::SAVE_USER_STATE), savesAfterReload);
 }
 
@@ -235,8 +268,10 @@ TEST_F(SwarmCollectionTest, EachRecordedSpecialWispRequestsTheHighestTierReached
     } cases[] = {{0, -1}, {1, 0}, {4, 0}, {5, 1}, {14, 1}, {15, 2}, {99, 2}, {100, 3}, {250, 3}};
     for (const Case& c : cases) {
         const char* id = SwarmMediator::CollectionAchievementFor(c.total);
-        if (c.tier < 0) EXPECT_EQ(id, nullptr) << c.total;
-        else EXPECT_STREQ(id, SwarmMediator::COLLECTION_ACHIEVEMENT_IDS[c.tier]) << c.total;
+        if (c.tier < 0)
+            EXPECT_EQ(id, nullptr) << c.total;
+        else
+            EXPECT_STREQ(id, SwarmMediator::COLLECTION_ACHIEVEMENT_IDS[c.tier]) << c.total;
     }
     // The total counts the special wisps of every level.
     auto& progress = Get<UserState>().progress;
