@@ -18,6 +18,8 @@ void CircleCollider2D::SetRadius(float radius) {
     Refresh();
 }
 
-void CircleCollider2D::BuildShapes(ShapeBuilder& builder) const { builder.Circle({0, 0}, _radius); }
+void CircleCollider2D::BuildShapes(ShapeBuilder& builder) const {
+    builder.Circle({0, 0}, _radius);
+}
 
 } // namespace lw

@@ -14,7 +14,6 @@ namespace lw {
 
 namespace {
 
-constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
 constexpr float MIN_SEGMENT = 0.006f; // shorter edges are rejected by the simulation
 
 // Turns the collider's local shapes into fixtures on its body, through the object's world transform and back
@@ -37,10 +36,12 @@ public:
     void Polygon(std::span<const Vec2> points) override {
         if (points.size() < 3 || points.size() > b2_maxPolygonVertices) return;
         b2Vec2 v[b2_maxPolygonVertices];
-        for (size_t i = 0; i < points.size(); ++i) v[i] = ToBody(points[i]);
+        for (size_t i = 0; i < points.size(); ++i)
+            v[i] = ToBody(points[i]);
         // Box2D needs a polygon with real area; a degenerate one (zero scale, repeated points) is left out.
         float area = 0;
-        for (size_t i = 0; i < points.size(); ++i) area += b2Cross(v[i], v[(i + 1) % points.size()]);
+        for (size_t i = 0; i < points.size(); ++i)
+            area += b2Cross(v[i], v[(i + 1) % points.size()]);
         if (std::fabs(area) < 1e-5f) return;
         for (size_t i = 0; i < points.size(); ++i)
             for (size_t j = i + 1; j < points.size(); ++j)
@@ -103,7 +104,9 @@ void Collider2D::OnEnable() {
     Attach();
 }
 
-void Collider2D::OnDisable() { Detach(); }
+void Collider2D::OnDisable() {
+    Detach();
+}
 
 void Collider2D::OnDestroy() {
     Detach();
@@ -122,11 +125,13 @@ void Collider2D::SetOffset(Vec2 offset) {
 }
 void Collider2D::SetFriction(float friction) {
     _friction = friction;
-    for (b2Fixture* f : _fixtures) f->SetFriction(friction);
+    for (b2Fixture* f : _fixtures)
+        f->SetFriction(friction);
 }
 void Collider2D::SetBounciness(float bounciness) {
     _bounciness = bounciness;
-    for (b2Fixture* f : _fixtures) f->SetRestitution(bounciness);
+    for (b2Fixture* f : _fixtures)
+        f->SetRestitution(bounciness);
 }
 
 void Collider2D::Refresh() {
@@ -146,7 +151,7 @@ void Collider2D::ComputeRelativePose(Vec2& position, float& angle, Vec2& scale) 
     }
     const Transform& bt = _attached->GetTransform();
     Vec3 d = t.Position() - bt.Position();
-    float a = -bt.RotationZ() * DEG_TO_RAD;
+    float a = -bt.RotationZ() * DEG2RAD;
     position = {std::cos(a) * d.x - std::sin(a) * d.y, std::sin(a) * d.x + std::cos(a) * d.y};
     angle = t.RotationZ() - bt.RotationZ();
 }
@@ -167,13 +172,13 @@ void Collider2D::Attach() {
         const Transform& bt = _attached->GetTransform();
         Vec3 bp = bt.Position();
         bodyPos = {bp.x, bp.y};
-        bodyAngle = bt.RotationZ() * DEG_TO_RAD;
+        bodyAngle = bt.RotationZ() * DEG2RAD;
     } else {
         Vec3 p = t.Position();
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(p.x, p.y);
-        def.angle = t.RotationZ() * DEG_TO_RAD;
+        def.angle = t.RotationZ() * DEG2RAD;
         _body = world.CreateBody(&def);
         _ownsBody = true;
         bodyPos = {p.x, p.y};
@@ -188,8 +193,7 @@ void Collider2D::Attach() {
     def.restitution = _bounciness;
     def.isSensor = _isTrigger;
     const float radiusScale = std::max(std::fabs(_relScale.x), std::fabs(_relScale.y));
-    FixtureBuilder builder(*this, *_body, t.LocalToWorld(), _offset, bodyPos, bodyAngle, radiusScale, def,
-                           _fixtures);
+    FixtureBuilder builder(*this, *_body, t.LocalToWorld(), _offset, bodyPos, bodyAngle, radiusScale, def, _fixtures);
     BuildShapes(builder);
     if (_attached) _attached->ApplyMass();
 }
@@ -202,14 +206,16 @@ void Collider2D::Detach() {
     _attached = nullptr;
     // Destroying the fixtures ends their touches; the leave events go out at once, while this collider lives.
     if (_world && !_world->_retypedPairs.empty())
-        for (const b2Fixture* f : _fixtures) _world->ForgetFixture(f);
+        for (const b2Fixture* f : _fixtures)
+            _world->ForgetFixture(f);
     if (_ownsBody) {
         _fixtures.clear();
         if (_world) _world->World().DestroyBody(body);
     } else {
         std::vector<b2Fixture*> fixtures;
         fixtures.swap(_fixtures);
-        for (b2Fixture* f : fixtures) body->DestroyFixture(f);
+        for (b2Fixture* f : fixtures)
+            body->DestroyFixture(f);
         if (attached && attached->Body() == body) attached->ApplyMass();
     }
     _ownsBody = false;

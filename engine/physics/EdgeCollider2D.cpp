@@ -18,6 +18,8 @@ void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
     Refresh();
 }
 
-void EdgeCollider2D::BuildShapes(ShapeBuilder& builder) const { builder.Chain(_points, false); }
+void EdgeCollider2D::BuildShapes(ShapeBuilder& builder) const {
+    builder.Chain(_points, false);
+}
 
 } // namespace lw

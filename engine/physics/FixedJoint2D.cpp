@@ -33,7 +33,9 @@ void FixedJoint2D::OnEnable() {
     if (!_world) Awake();
 }
 
-void FixedJoint2D::OnDisable() { DestroyJoint(); }
+void FixedJoint2D::OnDisable() {
+    DestroyJoint();
+}
 
 void FixedJoint2D::OnDestroy() {
     DestroyJoint();

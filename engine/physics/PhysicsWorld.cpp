@@ -15,8 +15,6 @@ namespace lw {
 
 namespace {
 
-constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
-
 Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
@@ -27,7 +25,9 @@ template <class P> bool SamePair(const P& p, const b2Fixture* a, const b2Fixture
 
 } // namespace
 
-Object& Collision2D::GetObject() const { return collider->GetObject(); }
+Object& Collision2D::GetObject() const {
+    return collider->GetObject();
+}
 
 class PhysicsWorld::Listener final : public b2ContactListener, public b2DestructionListener {
 public:
@@ -60,9 +60,8 @@ public:
             e.contactCount = std::min(contact->GetManifold()->pointCount, 2);
             for (int i = 0; i < e.contactCount; ++i) {
                 // Box2D's normal points from A to B; seen from A the other side pushes along its negation.
-                e.contacts[static_cast<size_t>(i)] = {{wm.points[i].x, wm.points[i].y},
-                                                      {-wm.normal.x, -wm.normal.y},
-                                                      wm.separations[i]};
+                e.contacts[static_cast<size_t>(i)] = {
+                    {wm.points[i].x, wm.points[i].y}, {-wm.normal.x, -wm.normal.y}, wm.separations[i]};
             }
         }
         _w.QueueEvent(std::move(e));
@@ -111,8 +110,7 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld()
-    : _world(std::make_unique<b2World>(b2Vec2(0, GRAVITY_Y))),
-      _listener(std::make_unique<Listener>(*this)),
+    : _world(std::make_unique<b2World>(b2Vec2(0, GRAVITY_Y))), _listener(std::make_unique<Listener>(*this)),
       _filter(std::make_unique<Filter>(*this)) {
     _world->SetContactListener(_listener.get());
     _world->SetDestructionListener(_listener.get());
@@ -143,21 +141,37 @@ PhysicsWorld::~PhysicsWorld() {
     _world->SetContactListener(nullptr);
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().System<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Get().System<PhysicsWorld>();
+}
 
 Vec2 PhysicsWorld::Gravity() const {
     b2Vec2 g = _world->GetGravity();
     return {g.x, g.y};
 }
 
-void PhysicsWorld::SetGravity(Vec2 gravity) { _world->SetGravity({gravity.x, gravity.y}); }
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+    _world->SetGravity({gravity.x, gravity.y});
+}
 
-void PhysicsWorld::Register(Rigidbody2D& body) { _bodies.push_back(&body); }
-void PhysicsWorld::Unregister(Rigidbody2D& body) { std::erase(_bodies, &body); }
-void PhysicsWorld::Register(Collider2D& collider) { _colliders.push_back(&collider); }
-void PhysicsWorld::Unregister(Collider2D& collider) { std::erase(_colliders, &collider); }
-void PhysicsWorld::Register(FixedJoint2D& joint) { _joints.push_back(&joint); }
-void PhysicsWorld::Unregister(FixedJoint2D& joint) { std::erase(_joints, &joint); }
+void PhysicsWorld::Register(Rigidbody2D& body) {
+    _bodies.push_back(&body);
+}
+void PhysicsWorld::Unregister(Rigidbody2D& body) {
+    std::erase(_bodies, &body);
+}
+void PhysicsWorld::Register(Collider2D& collider) {
+    _colliders.push_back(&collider);
+}
+void PhysicsWorld::Unregister(Collider2D& collider) {
+    std::erase(_colliders, &collider);
+}
+void PhysicsWorld::Register(FixedJoint2D& joint) {
+    _joints.push_back(&joint);
+}
+void PhysicsWorld::Unregister(FixedJoint2D& joint) {
+    std::erase(_joints, &joint);
+}
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     a &= 31;
@@ -213,10 +227,10 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (!body) continue;
         Transform& t = rb->GetTransform();
         if (t.Version() != rb->_syncedVersion) {
-            Vec3 p = t.Position();
+            Vec3 p = t.Parent() ? t.Position() : t.LocalPosition();
             float angle = t.RotationZ();
             if (rb->_bodyType == RigidbodyType2D::Dynamic) {
-                body->SetTransform({p.x, p.y}, angle * DEG_TO_RAD);
+                body->SetTransform({p.x, p.y}, angle * DEG2RAD);
                 body->SetAwake(true);
             } else {
                 rb->_hasMove = rb->_hasRotate = true;
@@ -227,7 +241,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         }
         if (!rb->_hasMove && !rb->_hasRotate) continue;
         b2Vec2 target = rb->_hasMove ? b2Vec2(rb->_moveTarget.x, rb->_moveTarget.y) : body->GetPosition();
-        float targetAngle = rb->_hasRotate ? rb->_rotateTarget * DEG_TO_RAD : body->GetAngle();
+        float targetAngle = rb->_hasRotate ? rb->_rotateTarget * DEG2RAD : body->GetAngle();
         if (rb->_bodyType == RigidbodyType2D::Dynamic) {
             body->SetTransform(target, targetAngle);
             rb->_hasMove = rb->_hasRotate = false;
@@ -260,8 +274,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         Vec2 pos, scale;
         float angle;
         c->ComputeRelativePose(pos, angle, scale);
-        const bool shapeChanged = scale != c->_relScale ||
-                                  (!c->_ownsBody && (pos != c->_relPosition || angle != c->_relAngle));
+        const bool shapeChanged =
+            scale != c->_relScale || (!c->_ownsBody && (pos != c->_relPosition || angle != c->_relAngle));
         if (shapeChanged) {
             c->Refresh();
             continue;
@@ -276,7 +290,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         }
         c->_moving = true;
         c->_target = {p.x, p.y};
-        c->_targetAngle = t.RotationZ() * DEG_TO_RAD;
+        c->_targetAngle = t.RotationZ() * DEG2RAD;
         body->SetLinearVelocity(invDt * (b2Vec2(p.x, p.y) - body->GetPosition()));
         body->SetAngularVelocity((c->_targetAngle - body->GetAngle()) * invDt);
     }
@@ -300,11 +314,21 @@ void PhysicsWorld::SyncAfterStep() {
         rb->_lastAngle = a;
         Transform& t = rb->GetTransform();
         if (rb->_syncedVersion != t.Version()) continue; // moved by code meanwhile: the code wins next step
-        Vec3 wp = t.Position();
-        t.SetPosition({p.x, p.y, wp.z});
-        if (!rb->_freezeRotation) {
-            Vec3 r = t.Rotation();
-            t.SetRotation({r.x, r.y, a / DEG_TO_RAD});
+        if (!t.Parent()) {
+            // A root object: its local pose is its world pose, and no matrix needs working out.
+            Vec3 lp = t.LocalPosition();
+            t.SetLocalPosition({p.x, p.y, lp.z});
+            if (!rb->_freezeRotation) {
+                Vec3 r = t.LocalRotation();
+                t.SetLocalRotation({r.x, r.y, a / DEG2RAD});
+            }
+        } else {
+            Vec3 wp = t.Position();
+            t.SetPosition({p.x, p.y, wp.z});
+            if (!rb->_freezeRotation) {
+                Vec3 r = t.Rotation();
+                t.SetRotation({r.x, r.y, a / DEG2RAD});
+            }
         }
         rb->_syncedVersion = t.Version();
     }
@@ -397,10 +421,10 @@ void PhysicsWorld::Deliver(const ContactEvent& e, bool reversed) {
     Object& selfObject = self.GetObject();
     Rigidbody2D* selfBody = self.AttachedRigidbody();
     // The body's object hears its colliders' contacts too when it is not the collider's own object.
-    Object* bodyObject = selfBody && &selfBody->GetObject() != &selfObject &&
-                                 selfBody->BodyType() == RigidbodyType2D::Dynamic
-                             ? &selfBody->GetObject()
-                             : nullptr;
+    Object* bodyObject =
+        selfBody && &selfBody->GetObject() != &selfObject && selfBody->BodyType() == RigidbodyType2D::Dynamic
+            ? &selfBody->GetObject()
+            : nullptr;
     auto send = [&](Object& target) {
         switch (e.kind) {
         case EventKind::TriggerEnter:

@@ -15,7 +15,9 @@ namespace {
 
 constexpr size_t MAX_CONVEX_POINTS = 8;
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float SignedArea(const std::vector<Vec2>& p) {
     float a = 0;
@@ -90,7 +92,8 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) const {
         builder.Polygon(_points);
         return;
     }
-    for (const auto& tri : Triangulate(_points)) builder.Polygon(tri);
+    for (const auto& tri : Triangulate(_points))
+        builder.Polygon(tri);
 }
 
 } // namespace lw

@@ -16,13 +16,14 @@ LW_REGISTER_COMPONENT(Rigidbody2D);
 
 namespace {
 
-constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
-
 b2BodyType ToBox2D(RigidbodyType2D t) {
     switch (t) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+        return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -91,7 +92,7 @@ void Rigidbody2D::CreateBody() {
     b2BodyDef def;
     def.type = ToBox2D(_bodyType);
     def.position.Set(p.x, p.y);
-    def.angle = t.RotationZ() * DEG_TO_RAD;
+    def.angle = t.RotationZ() * DEG2RAD;
     def.linearVelocity.Set(_savedVelocity.x, _savedVelocity.y);
     def.enabled = _simulated;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -185,7 +186,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
         if (simulated) {
             // Code may have placed the object while the body slept outside the world.
             Vec3 p = GetTransform().Position();
-            _body->SetTransform({p.x, p.y}, GetTransform().RotationZ() * DEG_TO_RAD);
+            _body->SetTransform({p.x, p.y}, GetTransform().RotationZ() * DEG2RAD);
             _syncedVersion = GetTransform().Version();
         }
     }
@@ -232,13 +233,15 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 
 float Rigidbody2D::AngularVelocity() const {
     if (!_body) return 0;
-    return (_moving ? _savedAngular : _body->GetAngularVelocity()) / DEG_TO_RAD;
+    return (_moving ? _savedAngular : _body->GetAngularVelocity()) / DEG2RAD;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (!_body) return;
-    if (_moving) _savedAngular = degreesPerSecond * DEG_TO_RAD;
-    else _body->SetAngularVelocity(degreesPerSecond * DEG_TO_RAD);
+    if (_moving)
+        _savedAngular = degreesPerSecond * DEG2RAD;
+    else
+        _body->SetAngularVelocity(degreesPerSecond * DEG2RAD);
 }
 
 void Rigidbody2D::AddForce(Vec2 force) {
@@ -268,7 +271,7 @@ Vec2 Rigidbody2D::Position() const {
 
 float Rigidbody2D::Rotation() const {
     if (!_body) return GetTransform().RotationZ();
-    return _body->GetAngle() / DEG_TO_RAD;
+    return _body->GetAngle() / DEG2RAD;
 }
 
 void Rigidbody2D::MovePosition(Vec2 position) {
@@ -281,7 +284,9 @@ void Rigidbody2D::MoveRotation(float degrees) {
     _rotateTarget = degrees;
 }
 
-bool Rigidbody2D::IsAwake() const { return _body && _body->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return _body && _body->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
     if (_body) _body->SetAwake(true);
@@ -290,7 +295,8 @@ void Rigidbody2D::WakeUp() {
 int Rigidbody2D::AttachedColliderCount() const {
     if (!_world) return 0;
     int n = 0;
-    for (Collider2D* c : _world->_colliders) n += c->_attached == this;
+    for (Collider2D* c : _world->_colliders)
+        n += c->_attached == this;
     return n;
 }
 

@@ -77,8 +77,8 @@ struct Tween final {
 
     // Sequences.
     std::vector<SequenceEntry> entries;
-    float appendTime = 0;     // where the next Append goes
-    float lastAppendAt = 0;   // where the last appended tween started (for Join)
+    float appendTime = 0;   // where the next Append goes
+    float lastAppendAt = 0; // where the last appended tween started (for Join)
 
     // Shakes: offsets from the origin at evenly spaced times; paths: sampled points for even speed.
     float strength = 1;
@@ -92,3 +92,5 @@ struct Tween final {
 };
 
 } // namespace lw
+
+LW_ENUM_NAMES(lw::LoopType, {"Restart", 0}, {"Yoyo", 1});

@@ -15,7 +15,9 @@ Tween* TweenHandle::Get() const {
     return sys ? sys->Resolve(_index, _generation) : nullptr;
 }
 
-bool TweenHandle::IsActive() const { return Get() != nullptr; }
+bool TweenHandle::IsActive() const {
+    return Get() != nullptr;
+}
 
 bool TweenHandle::IsPlaying() const {
     Tween* t = Get();
@@ -91,8 +93,12 @@ TweenHandle& TweenHandle::SetLink(const std::shared_ptr<LifeToken>& life) {
     if (Tween* t = Get()) t->life = life;
     return *this;
 }
-TweenHandle& TweenHandle::SetLink(const Component& owner) { return SetLink(owner.Life()); }
-TweenHandle& TweenHandle::SetLink(const Object& owner) { return SetLink(owner.Life()); }
+TweenHandle& TweenHandle::SetLink(const Component& owner) {
+    return SetLink(owner.Life());
+}
+TweenHandle& TweenHandle::SetLink(const Object& owner) {
+    return SetLink(owner.Life());
+}
 
 TweenHandle& TweenHandle::SetTarget(const void* target) {
     if (Tween* t = Get()) t->targetId = target;
@@ -170,7 +176,8 @@ TweenHandle& TweenHandle::AppendInterval(float seconds) {
 TweenHandle& TweenHandle::PrependInterval(float seconds) {
     if (Tween* s = Get(); s && s->kind == TweenKind::Sequence && !s->started) {
         seconds = std::max(0.0f, seconds);
-        for (auto& e : s->entries) e.time += seconds;
+        for (auto& e : s->entries)
+            e.time += seconds;
         s->appendTime += seconds;
         s->lastAppendAt += seconds;
         s->duration += seconds;

@@ -8,10 +8,6 @@
 
 namespace lw {
 
-namespace {
-constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
-}
-
 void TweenShapes::BuildShake(Tween& t) {
     const int segments = std::max(2, static_cast<int>(std::lround(static_cast<float>(t.vibrato) * t.duration)));
     t.points.clear();
@@ -22,7 +18,7 @@ void TweenShapes::BuildShake(Tween& t) {
     for (int i = 1; i < segments; ++i) {
         const float fade = t.fadeOut ? 1 - static_cast<float>(i) / static_cast<float>(segments) : 1;
         const float magnitude = t.strength * fade;
-        t.points.push_back({std::cos(angle * DEG_TO_RAD) * magnitude, std::sin(angle * DEG_TO_RAD) * magnitude, 0});
+        t.points.push_back({std::cos(angle * DEG2RAD) * magnitude, std::sin(angle * DEG2RAD) * magnitude, 0});
         angle += 180 + Random::Range(-spread, spread);
     }
     t.points.push_back({});
@@ -53,8 +49,9 @@ void TweenShapes::BuildPath(Tween& t, const std::vector<Vec3>& cp) {
         const Vec3 p0 = i == 0 ? cp[0] * 2 - cp[1] : cp[i - 1];
         const Vec3 p3 = i + 2 < n ? cp[i + 2] : cp[n - 1] * 2 - cp[n - 2];
         for (int s = 1; s <= res; ++s) {
-            const Vec3 q = s == res ? cp[i + 1]
-                                    : CatmullRom(p0, cp[i], cp[i + 1], p3, static_cast<float>(s) / static_cast<float>(res));
+            const Vec3 q = s == res
+                               ? cp[i + 1]
+                               : CatmullRom(p0, cp[i], cp[i + 1], p3, static_cast<float>(s) / static_cast<float>(res));
             t.lengths.push_back(t.lengths.back() + Vec3::Distance(t.points.back(), q));
             t.points.push_back(q);
         }

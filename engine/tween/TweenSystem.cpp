@@ -15,7 +15,9 @@ TweenSystem::TweenSystem() {
     _dead.reserve(64);
 }
 
-TweenSystem& TweenSystem::Get() { return Engine::Get().System<TweenSystem>(); }
+TweenSystem& TweenSystem::Get() {
+    return Engine::Get().System<TweenSystem>();
+}
 
 void TweenSystem::Reserve(size_t count) {
     while (_pool.size() < count) {
@@ -50,7 +52,8 @@ Tween* TweenSystem::Resolve(uint32_t index, uint32_t generation) {
 
 size_t TweenSystem::ActiveCount() const {
     size_t n = 0;
-    for (uint32_t i : _active) n += !_pool[i].killed && _pool[i].parent == Tween::NONE;
+    for (uint32_t i : _active)
+        n += !_pool[i].killed && _pool[i].parent == Tween::NONE;
     return n;
 }
 
@@ -64,9 +67,15 @@ void TweenSystem::Read(const Tween& t, Tween::Values& out) const {
     case TweenTarget::Custom:
         if (t.getter) t.getter(out);
         return;
-    case TweenTarget::Position: v = t.transform->Position(); break;
-    case TweenTarget::LocalPosition: v = t.transform->LocalPosition(); break;
-    case TweenTarget::LocalScale: v = t.transform->LocalScale(); break;
+    case TweenTarget::Position:
+        v = t.transform->Position();
+        break;
+    case TweenTarget::LocalPosition:
+        v = t.transform->LocalPosition();
+        break;
+    case TweenTarget::LocalScale:
+        v = t.transform->LocalScale();
+        break;
     }
     if (t.axis >= 0 && t.kind == TweenKind::Value) {
         out[0] = t.axis == 0 ? v.x : t.axis == 1 ? v.y : v.z;
@@ -92,10 +101,17 @@ void TweenSystem::Write(Tween& t, const Tween::Values& in) {
         v = {in[0], in[1], in[2]};
     }
     switch (t.target) {
-    case TweenTarget::Position: tr.SetPosition(v); break;
-    case TweenTarget::LocalPosition: tr.SetLocalPosition(v); break;
-    case TweenTarget::LocalScale: tr.SetLocalScale(v); break;
-    case TweenTarget::Custom: break;
+    case TweenTarget::Position:
+        tr.SetPosition(v);
+        break;
+    case TweenTarget::LocalPosition:
+        tr.SetLocalPosition(v);
+        break;
+    case TweenTarget::LocalScale:
+        tr.SetLocalScale(v);
+        break;
+    case TweenTarget::Custom:
+        break;
     }
 }
 
@@ -104,8 +120,8 @@ void TweenSystem::MakeFrom(Tween& t, bool relative) {
     Tween::Values current{};
     Read(t, current);
     for (int i = 0; i < t.components; ++i) {
-        t.start[static_cast<size_t>(i)] = relative ? current[static_cast<size_t>(i)] + t.end[static_cast<size_t>(i)]
-                                                   : t.end[static_cast<size_t>(i)];
+        t.start[static_cast<size_t>(i)] =
+            relative ? current[static_cast<size_t>(i)] + t.end[static_cast<size_t>(i)] : t.end[static_cast<size_t>(i)];
         t.end[static_cast<size_t>(i)] = current[static_cast<size_t>(i)];
     }
     MakeFrom(t, Tween::Values(t.start));
@@ -114,7 +130,8 @@ void TweenSystem::MakeFrom(Tween& t, bool relative) {
 void TweenSystem::MakeFrom(Tween& t, const Tween::Values& from) {
     if (t.kind != TweenKind::Value || t.started) return;
     t.start = from;
-    for (size_t i = 0; i < 4; ++i) t.change[i] = t.end[i] - t.start[i];
+    for (size_t i = 0; i < 4; ++i)
+        t.change[i] = t.end[i] - t.start[i];
     t.valuesFixed = true;
     t.relative = false;
     if (!t.life || t.life->alive) Write(t, t.start);
@@ -189,10 +206,12 @@ void TweenSystem::Goto(Tween& t, float pos, float prev, bool silent) {
     case TweenKind::Value: {
         const float e = Eases::Evaluate(t.ease, p);
         Tween::Values v{};
-        for (size_t i = 0; i < static_cast<size_t>(t.components); ++i) v[i] = t.start[i] + t.change[i] * e;
+        for (size_t i = 0; i < static_cast<size_t>(t.components); ++i)
+            v[i] = t.start[i] + t.change[i] * e;
         // The end is exact, whatever the curve's rounding.
         if (p >= 1)
-            for (size_t i = 0; i < static_cast<size_t>(t.components); ++i) v[i] = t.start[i] + t.change[i];
+            for (size_t i = 0; i < static_cast<size_t>(t.components); ++i)
+                v[i] = t.start[i] + t.change[i];
         Write(t, v);
         break;
     }
@@ -206,7 +225,9 @@ void TweenSystem::Goto(Tween& t, float pos, float prev, bool silent) {
         Write(t, {q.x, q.y, q.z, 0});
         break;
     }
-    case TweenKind::Sequence: GotoSequence(t, pos, prev, silent); break;
+    case TweenKind::Sequence:
+        GotoSequence(t, pos, prev, silent);
+        break;
     }
 }
 
@@ -338,11 +359,14 @@ void TweenSystem::Compact() {
     size_t w = 0;
     for (size_t r = 0; r < _active.size(); ++r) {
         const uint32_t i = _active[r];
-        if (_pool[i].killed) _dead.push_back(i);
-        else _active[w++] = i;
+        if (_pool[i].killed)
+            _dead.push_back(i);
+        else
+            _active[w++] = i;
     }
     _active.resize(w);
-    for (uint32_t i : _dead) Release(_pool[i]);
+    for (uint32_t i : _dead)
+        Release(_pool[i]);
 }
 
 void TweenSystem::Kill(Tween& t, bool complete) {

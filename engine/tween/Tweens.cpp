@@ -8,7 +8,9 @@ namespace lw {
 
 namespace {
 
-TweenHandle HandleOf(const Tween& t) { return {t.index, t.generation}; }
+TweenHandle HandleOf(const Tween& t) {
+    return {t.index, t.generation};
+}
 
 Tween& TransformTween(TweenKind kind, Transform& t, TweenTarget target, int axis, Tween::Values end, int components,
                       float duration) {
@@ -54,9 +56,15 @@ TweenHandle PathTween(Transform& t, TweenTarget target, const std::vector<Vec3>&
 
 } // namespace
 
-TweenHandle Tweens::Move(Transform& t, Vec3 to, float d) { return VectorTween(t, TweenTarget::Position, to, d); }
-TweenHandle Tweens::MoveX(Transform& t, float to, float d) { return AxisTween(t, TweenTarget::Position, 0, to, d); }
-TweenHandle Tweens::MoveY(Transform& t, float to, float d) { return AxisTween(t, TweenTarget::Position, 1, to, d); }
+TweenHandle Tweens::Move(Transform& t, Vec3 to, float d) {
+    return VectorTween(t, TweenTarget::Position, to, d);
+}
+TweenHandle Tweens::MoveX(Transform& t, float to, float d) {
+    return AxisTween(t, TweenTarget::Position, 0, to, d);
+}
+TweenHandle Tweens::MoveY(Transform& t, float to, float d) {
+    return AxisTween(t, TweenTarget::Position, 1, to, d);
+}
 TweenHandle Tweens::LocalMove(Transform& t, Vec3 to, float d) {
     return VectorTween(t, TweenTarget::LocalPosition, to, d);
 }
@@ -66,8 +74,12 @@ TweenHandle Tweens::LocalMoveX(Transform& t, float to, float d) {
 TweenHandle Tweens::LocalMoveY(Transform& t, float to, float d) {
     return AxisTween(t, TweenTarget::LocalPosition, 1, to, d);
 }
-TweenHandle Tweens::Scale(Transform& t, Vec3 to, float d) { return VectorTween(t, TweenTarget::LocalScale, to, d); }
-TweenHandle Tweens::Scale(Transform& t, float to, float d) { return Scale(t, Vec3{to, to, to}, d); }
+TweenHandle Tweens::Scale(Transform& t, Vec3 to, float d) {
+    return VectorTween(t, TweenTarget::LocalScale, to, d);
+}
+TweenHandle Tweens::Scale(Transform& t, float to, float d) {
+    return Scale(t, Vec3{to, to, to}, d);
+}
 
 TweenHandle Tweens::ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
                                   bool fadeOut) {
@@ -89,36 +101,64 @@ TweenHandle Tweens::LocalPath(Transform& t, const std::vector<Vec3>& waypoints, 
 
 TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
     return Custom<float>(
-        std::move(getter), std::move(setter), to, 1, duration, [](float v) { return Tween::Values{v, 0, 0, 0}; },
+        std::move(getter), std::move(setter), to, 1, duration,
+        [](float v) {
+            return Tween::Values{v, 0, 0, 0};
+        },
         [](const Tween::Values& v) { return v[0]; });
 }
 
 TweenHandle Tweens::To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 to, float duration) {
     return Custom<Vec2>(
-        std::move(getter), std::move(setter), to, 2, duration, [](Vec2 v) { return Tween::Values{v.x, v.y, 0, 0}; },
-        [](const Tween::Values& v) { return Vec2{v[0], v[1]}; });
+        std::move(getter), std::move(setter), to, 2, duration,
+        [](Vec2 v) {
+            return Tween::Values{v.x, v.y, 0, 0};
+        },
+        [](const Tween::Values& v) {
+            return Vec2{v[0], v[1]};
+        });
 }
 
 TweenHandle Tweens::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration) {
     return Custom<Vec3>(
         std::move(getter), std::move(setter), to, 3, duration,
-        [](Vec3 v) { return Tween::Values{v.x, v.y, v.z, 0}; },
-        [](const Tween::Values& v) { return Vec3{v[0], v[1], v[2]}; });
+        [](Vec3 v) {
+            return Tween::Values{v.x, v.y, v.z, 0};
+        },
+        [](const Tween::Values& v) {
+            return Vec3{v[0], v[1], v[2]};
+        });
 }
 
 TweenHandle Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration) {
     return Custom<Color>(
         std::move(getter), std::move(setter), to, 4, duration,
-        [](Color c) { return Tween::Values{c.r, c.g, c.b, c.a}; },
-        [](const Tween::Values& v) { return Color{v[0], v[1], v[2], v[3]}; });
+        [](Color c) {
+            return Tween::Values{c.r, c.g, c.b, c.a};
+        },
+        [](const Tween::Values& v) {
+            return Color{v[0], v[1], v[2], v[3]};
+        });
 }
 
-TweenHandle Tweens::Sequence() { return HandleOf(TweenSystem::Get().Create(TweenKind::Sequence)); }
+TweenHandle Tweens::Sequence() {
+    return HandleOf(TweenSystem::Get().Create(TweenKind::Sequence));
+}
 
-int Tweens::Kill(const void* target, bool complete) { return TweenSystem::Get().KillTarget(target, complete); }
-int Tweens::KillAll(bool complete) { return TweenSystem::Get().KillAll(complete); }
-size_t Tweens::ActiveCount() { return TweenSystem::Get().ActiveCount(); }
-Ease Tweens::DefaultEase() { return TweenSystem::Get().DefaultEase(); }
-void Tweens::SetDefaultEase(Ease ease) { TweenSystem::Get().SetDefaultEase(ease); }
+int Tweens::Kill(const void* target, bool complete) {
+    return TweenSystem::Get().KillTarget(target, complete);
+}
+int Tweens::KillAll(bool complete) {
+    return TweenSystem::Get().KillAll(complete);
+}
+size_t Tweens::ActiveCount() {
+    return TweenSystem::Get().ActiveCount();
+}
+Ease Tweens::DefaultEase() {
+    return TweenSystem::Get().DefaultEase();
+}
+void Tweens::SetDefaultEase(Ease ease) {
+    TweenSystem::Get().SetDefaultEase(ease);
+}
 
 } // namespace lw

@@ -38,15 +38,13 @@ public:
     /// Moves the position along a Catmull-Rom curve from where it stands through the waypoints, at even speed
     /// (resolution: samples per segment for measuring the curve).
     static TweenHandle Path(Transform& t, const std::vector<Vec3>& waypoints, float duration, int resolution = 10);
-    static TweenHandle LocalPath(Transform& t, const std::vector<Vec3>& waypoints, float duration,
-                                 int resolution = 10);
+    static TweenHandle LocalPath(Transform& t, const std::vector<Vec3>& waypoints, float duration, int resolution = 10);
 
     /// Any value through a getter and setter.
     static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
     static TweenHandle To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 to, float duration);
     static TweenHandle To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration);
-    static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
-                          float duration);
+    static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration);
 
     /// A camera's field of view (any type with FieldOfView() and SetFieldOfView(float) and a Life()).
     template <class C> static TweenHandle FieldOfView(C& camera, float to, float duration) {
@@ -63,8 +61,7 @@ public:
     }
     /// Colour of anything with GetColor() and SetColor(Color) and a Life().
     template <class T> static TweenHandle ColorTo(T& target, Color to, float duration) {
-        return To([&target] { return target.GetColor(); }, [&target](Color c) { target.SetColor(c); }, to,
-                  duration)
+        return To([&target] { return target.GetColor(); }, [&target](Color c) { target.SetColor(c); }, to, duration)
             .SetLink(target.Life())
             .SetTarget(&target);
     }

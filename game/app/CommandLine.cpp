@@ -1,3 +1,4 @@
+#include "game/core/GameContext.h"
 #include "game/app/CommandLine.h"
 
 #include <charconv>

@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/Collision2D.h"
 #include "tests/support/EngineFixture.h"
+
+#include <nlohmann/json.hpp>
 
 namespace lw::test {
 namespace {
@@ -178,8 +181,8 @@ TEST_F(PhysicsTest, ObjectFlyingThroughTriggerGetsOneEnterAndOneLeaveOnBothSides
 
 TEST_F(PhysicsTest, SwitchingOffOrDestroyingAColliderInsideATriggerLeavesIt) {
     enum class Removal { DisableCollider, DeactivateObject, DestroyObject, StopSimulating };
-    for (Removal how : {Removal::DisableCollider, Removal::DeactivateObject, Removal::DestroyObject,
-                        Removal::StopSimulating}) {
+    for (Removal how :
+         {Removal::DisableCollider, Removal::DeactivateObject, Removal::DestroyObject, Removal::StopSimulating}) {
         SCOPED_TRACE(static_cast<int>(how));
         Object& zone = Box("Zone", {0, 0}, {2, 2}, true);
         auto& log = zone.AddComponent<ContactLog>();
@@ -189,10 +192,18 @@ TEST_F(PhysicsTest, SwitchingOffOrDestroyingAColliderInsideATriggerLeavesIt) {
         Steps(2);
         ASSERT_EQ(log.events, (std::vector<std::string>{"enter:Visitor"}));
         switch (how) {
-        case Removal::DisableCollider: col.SetEnabled(false); break;
-        case Removal::DeactivateObject: visitor.SetActive(false); break;
-        case Removal::DestroyObject: engine->Destroy(visitor); break;
-        case Removal::StopSimulating: visitor.GetComponent<Rigidbody2D>()->SetSimulated(false); break;
+        case Removal::DisableCollider:
+            col.SetEnabled(false);
+            break;
+        case Removal::DeactivateObject:
+            visitor.SetActive(false);
+            break;
+        case Removal::DestroyObject:
+            engine->Destroy(visitor);
+            break;
+        case Removal::StopSimulating:
+            visitor.GetComponent<Rigidbody2D>()->SetSimulated(false);
+            break;
         }
         Steps(3);
         EXPECT_EQ(log.events, (std::vector<std::string>{"enter:Visitor", "exit:Visitor"}));
@@ -311,7 +322,7 @@ TEST_F(PhysicsTest, PointQueriesFindEveryColliderAndTheTopmostByDrawingOrder) {
 
     ASSERT_NE(world.OverlapPoint({0.1f, 0.1f}), nullptr);
     EXPECT_EQ(&world.OverlapPoint({0.1f, 0.1f})->GetObject(), &front); // nearest the camera
-    EXPECT_EQ(&world.OverlapPoint({1.5f, 0.5f})->GetObject(), &back); // outside the circle and the front box
+    EXPECT_EQ(&world.OverlapPoint({1.5f, 0.5f})->GetObject(), &back);  // outside the circle and the front box
     EXPECT_EQ(world.OverlapPoint({9, 9}), nullptr);
 
     // Two at the same depth: the later one is drawn on top; a renderer's order overrides depth.
@@ -335,8 +346,9 @@ TEST_F(PhysicsTest, RaycastHitsTheNearestSolidCollider) {
     EXPECT_NEAR(hit.distance, 4.5, 1e-4);
     EXPECT_NEAR(hit.normal.x, -1, 1e-4);
     EXPECT_FALSE(PhysicsWorld::Get().Raycast({0, 0}, {-1, 0}, 20));
-    EXPECT_EQ(PhysicsWorld::Get().Raycast({0, 0}, {1, 0}, 20, PhysicsWorld::ALL_LAYERS, true).collider->GetObject().Name(),
-              "Trigger");
+    EXPECT_EQ(
+        PhysicsWorld::Get().Raycast({0, 0}, {1, 0}, 20, PhysicsWorld::ALL_LAYERS, true).collider->GetObject().Name(),
+        "Trigger");
 }
 
 TEST_F(PhysicsTest, ConcavePolygonIsSolidEverywhereInsideAndNowhereOutside) {
@@ -379,11 +391,14 @@ Snapshot RunPit(uint64_t seed) {
         o.GetTransform().SetPosition({Random::Range(-8.0f, 8.0f), Random::Range(1.0f, 30.0f), 0});
         o.GetTransform().SetRotation({0, 0, Random::Range(0.0f, 360.0f)});
         o.AddComponent<Rigidbody2D>().SetMass(Random::Range(0.5f, 2.0f));
-        if (i % 2) o.AddComponent<BoxCollider2D>().SetSize({Random::Range(0.3f, 1.0f), 0.6f});
-        else o.AddComponent<CircleCollider2D>().SetRadius(Random::Range(0.2f, 0.5f));
+        if (i % 2)
+            o.AddComponent<BoxCollider2D>().SetSize({Random::Range(0.3f, 1.0f), 0.6f});
+        else
+            o.AddComponent<CircleCollider2D>().SetRadius(Random::Range(0.2f, 0.5f));
         bodies.push_back(&o);
     }
-    for (int i = 0; i < 1000; ++i) engine.Frame(STEP);
+    for (int i = 0; i < 1000; ++i)
+        engine.Frame(STEP);
     Snapshot s;
     for (Object* o : bodies) {
         Vec3 p = o->GetTransform().Position();
@@ -407,7 +422,56 @@ TEST(PhysicsDeterminism, SameSeedGivesBitIdenticalPositionsAfterAThousandSteps) 
     ASSERT_EQ(a.values.size(), b.values.size());
     EXPECT_EQ(std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(float)), 0);
     EXPECT_NE(std::memcmp(a.values.data(), c.values.data(), a.values.size() * sizeof(float)), 0);
-    for (size_t i = 1; i < a.values.size(); i += 3) EXPECT_GT(a.values[i], -0.01f); // all stayed in the pit
+    for (size_t i = 1; i < a.values.size(); i += 3)
+        EXPECT_GT(a.values[i], -0.01f); // all stayed in the pit
+}
+
+} // namespace
+} // namespace lw::test
+
+namespace lw::test {
+namespace {
+
+TEST_F(PhysicsTest, BodiesAndCollidersLoadTheirFieldsFromSceneData) {
+    const nlohmann::json entry = nlohmann::json::parse(R"({
+        "name": "Rock", "id": 1, "position": [2, 3, 0],
+        "components": [
+            { "type": "Rigidbody2D", "id": 2, "fields": { "bodyType": "Kinematic", "mass": 3, "gravityScale": 0.5,
+              "drag": 2, "angularDrag": 0.25, "simulated": true } },
+            { "type": "PolygonCollider2D", "id": 3, "fields": { "isTrigger": true, "offset": [1, 0],
+              "points": [[0, 0], [1, 0], [0, 1]] } },
+            { "type": "FixedJoint2D", "id": 4, "fields": { "connectedBody": 2, "breakForce": 7,
+              "autoConfigureConnectedAnchor": false } }
+        ] })");
+    Scene* scene = engine->Scenes().ActiveScene();
+    SceneLoader loader(*scene, "inline");
+    Object* rock = loader.Build(entry, nullptr);
+    loader.ResolveReferences();
+    ASSERT_NE(rock, nullptr);
+    EXPECT_EQ(loader.ErrorCount(), 0);
+    Object& copy = *engine->Instantiate(*rock); // a live copy goes through the same fields
+    for (Object* o : {rock, &copy}) {
+        auto* rb = o->GetComponent<Rigidbody2D>();
+        ASSERT_NE(rb, nullptr);
+        EXPECT_EQ(rb->BodyType(), RigidbodyType2D::Kinematic);
+        EXPECT_EQ(rb->Mass(), 3);
+        EXPECT_EQ(rb->GravityScale(), 0.5f);
+        EXPECT_EQ(rb->Drag(), 2);
+        EXPECT_EQ(rb->AngularDrag(), 0.25f);
+        auto* poly = o->GetComponent<PolygonCollider2D>();
+        ASSERT_NE(poly, nullptr);
+        EXPECT_TRUE(poly->IsTrigger());
+        EXPECT_EQ(poly->Offset(), (Vec2{1, 0}));
+        EXPECT_EQ(poly->Points().size(), 3u);
+        auto* joint = o->GetComponent<FixedJoint2D>();
+        ASSERT_NE(joint, nullptr);
+        EXPECT_EQ(joint->breakForce, 7);
+        EXPECT_FALSE(joint->autoConfigureConnectedAnchor);
+        EXPECT_EQ(joint->connectedBody.Get(), rb); // the copy's reference points into the copy
+    }
+    Steps(1);
+    EXPECT_NE(PhysicsWorld::Get().OverlapPoint({3.2f, 3.2f}), nullptr); // (2,3) + offset (1,0) + the triangle
+    EXPECT_EQ(PhysicsWorld::Get().OverlapPoint({2.2f, 3.2f}), nullptr);
 }
 
 } // namespace

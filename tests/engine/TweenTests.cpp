@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/tween/TweenPath.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/EngineFixture.h"
@@ -319,7 +321,8 @@ TEST_F(TweenTest, PausedTweenWaitsAndPlayContinues) {
 
 TEST_F(TweenTest, RecordsAreReusedSoRunningTweensDoNotGrowThePool) {
     for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 100; ++i) Tweens::LocalMoveX(T(), static_cast<float>(i), 0.125f);
+        for (int i = 0; i < 100; ++i)
+            Tweens::LocalMoveX(T(), static_cast<float>(i), 0.125f);
         Run(0.25);
     }
     auto h = Tweens::LocalMoveX(T(), 1, 1);
@@ -330,6 +333,44 @@ TEST_F(TweenTest, RecordsAreReusedSoRunningTweensDoNotGrowThePool) {
     auto fresh = Tweens::LocalMoveX(T(), 1, 1);
     EXPECT_FALSE(stale.IsActive());
     EXPECT_TRUE(fresh.IsActive());
+}
+
+TEST_F(TweenTest, SceneTweenAnimationsPlayById) {
+    auto& grow = obj->AddComponent<TweenAnimation>();
+    grow.id = "scale_up";
+    grow.endValue = {2, 2, 2};
+    grow.ease = Ease::Linear;
+    auto& drop = obj->AddComponent<TweenAnimation>();
+    drop.id = "bounce";
+    drop.animationType = TweenAnimationType::LocalMove;
+    drop.endValue = {0, 4, 0};
+    drop.isFrom = true;
+    int done = 0;
+    grow.onComplete.Subscribe([&] { ++done; });
+    EXPECT_EQ(TweenAnimation::PlayById(*obj, "scale_up"), 1);
+    Run(0.5);
+    EXPECT_FLOAT_EQ(T().LocalScale().x, 1.5f);
+    EXPECT_EQ(T().LocalPosition().y, 0);
+    EXPECT_EQ(TweenAnimation::PlayById(*obj, "bounce"), 1);
+    EXPECT_EQ(T().LocalPosition().y, 4); // a from-tween jumps at once
+    Run(1);
+    EXPECT_EQ(T().LocalPosition().y, 0);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(TweenAnimation::PlayById(*obj, "missing"), 0);
+}
+
+TEST_F(TweenTest, ScenePathPlaysOnItsFirstFrameAndTellsItsEnd) {
+    auto& path = obj->AddComponent<TweenPath>();
+    path.waypoints = {{1, 1, 0}, {2, 0, 0}};
+    path.relative = true;
+    path.duration = 1;
+    path.autoPlay = true;
+    T().SetPosition({10, 0, 0});
+    int done = 0;
+    path.onComplete.Subscribe([&] { ++done; });
+    Run(1.125);
+    EXPECT_EQ(T().Position(), (Vec3{12, 0, 0}));
+    EXPECT_EQ(done, 1);
 }
 
 } // namespace

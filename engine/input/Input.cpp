@@ -1,0 +1,452 @@
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/input/PointerHandler.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace lw {
+
+namespace {
+
+bool IsDown(const Touch& t) {
+    return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
+}
+
+const Touch NO_TOUCH{};
+
+} // namespace
+
+Vec3 Finger::GetWorldPosition(float distance) const {
+    return Input::ScreenToWorld(screenPosition, distance);
+}
+
+Input::Input() {
+    _raw.reserve(64);
+    _processing.reserve(64);
+    _live.reserve(10);
+    _frame.touches.reserve(10);
+    _fingerStarts.reserve(10);
+}
+
+Input::~Input() {
+    _recorder.StopRecording();
+}
+
+Input& Input::Get() {
+    return Engine::Get().System<Input>();
+}
+
+void Input::HandleEvent(const SDL_Event& event) {
+    if (Engine::Exists()) Get().Feed(event);
+}
+
+void Input::Feed(const SDL_Event& e) {
+    auto windowHeight = [this](uint32_t windowId) {
+        if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+            int width = 0, height = 0;
+            SDL_GetWindowSize(w, &width, &height);
+            _screenSize = {static_cast<float>(width), static_cast<float>(height)};
+        }
+        return _screenSize.y;
+    };
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Mouse events made up from touches would count the finger twice.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        Push({e.type == SDL_MOUSEBUTTONDOWN ? RawKind::MouseDown : RawKind::MouseUp,
+              MOUSE_FINGER_ID,
+              {static_cast<float>(e.button.x), windowHeight(e.button.windowID) - static_cast<float>(e.button.y)}});
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Push({RawKind::MouseMove,
+              MOUSE_FINGER_ID,
+              {static_cast<float>(e.motion.x), windowHeight(e.motion.windowID) - static_cast<float>(e.motion.y)}});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        windowHeight(e.tfinger.windowID);
+        const Vec2 p{e.tfinger.x * _screenSize.x, (1 - e.tfinger.y) * _screenSize.y};
+        const RawKind k = e.type == SDL_FINGERDOWN ? RawKind::FingerDown
+                          : e.type == SDL_FINGERUP ? RawKind::FingerUp
+                                                   : RawKind::FingerMove;
+        Push({k, static_cast<int64_t>(e.tfinger.fingerId), p});
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_SPACE) Push({RawKind::SpaceDown, 0, {}});
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Push({RawKind::Back, 0, {}});
+        break;
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_SPACE) Push({RawKind::SpaceUp, 0, {}});
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _screenSize = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Push({RawKind::Pause, 0, {}});
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Push({RawKind::Resume, 0, {}});
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        Push({RawKind::Pause, 0, {}});
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        Push({RawKind::Resume, 0, {}});
+        break;
+    default:
+        break;
+    }
+}
+
+Input::LiveTouch* Input::FindLive(int64_t id) {
+    for (LiveTouch& t : _live)
+        if (t.touch.fingerId == id) return &t;
+    return nullptr;
+}
+
+void Input::Begin(int64_t id, Vec2 p) {
+    LiveTouch* t = FindLive(id);
+    if (!t) {
+        _live.push_back({});
+        t = &_live.back();
+    }
+    *t = LiveTouch{};
+    t->touch = {id, TouchPhase::Began, p, {}};
+}
+
+void Input::Move(int64_t id, Vec2 p) {
+    LiveTouch* t = FindLive(id);
+    if (!t || !IsDown(t->touch) || t->endPending) return;
+    t->touch.deltaPosition += p - t->touch.position;
+    t->touch.position = p;
+    if (t->touch.phase == TouchPhase::Stationary) t->touch.phase = TouchPhase::Moved;
+}
+
+void Input::End(int64_t id, Vec2 p, TouchPhase phase) {
+    LiveTouch* t = FindLive(id);
+    if (!t || !IsDown(t->touch) || t->endPending) return;
+    t->touch.deltaPosition += p - t->touch.position;
+    t->touch.position = p;
+    if (t->touch.phase == TouchPhase::Began) {
+        t->endPending = true;
+        t->endPhase = phase;
+    } else {
+        t->touch.phase = phase;
+    }
+}
+
+void Input::UpdateHeld() {
+    bool held = _mouseHeld || _spaceHeld;
+    for (const LiveTouch& t : _live)
+        if (t.touch.fingerId != MOUSE_FINGER_ID && IsDown(t.touch) && !t.endPending) held = true;
+    if (held && !_wasHeld) _frame.pointerPressed = true;
+    if (!held && _wasHeld) _frame.pointerReleased = true;
+    _wasHeld = held;
+}
+
+void Input::BuildLiveFrame() {
+    std::erase_if(_live, [](const LiveTouch& t) { return !IsDown(t.touch); });
+    for (LiveTouch& t : _live) {
+        t.touch.deltaPosition = {};
+        if (t.endPending) {
+            t.touch.phase = t.endPhase;
+            t.endPending = false;
+        } else {
+            t.touch.phase = TouchPhase::Stationary;
+        }
+    }
+    _frame.pointerPressed = _frame.pointerReleased = _frame.backPressed = false;
+    _processing.swap(_raw);
+    _raw.clear();
+    for (const RawEvent& e : _processing) {
+        switch (e.kind) {
+        case RawKind::MouseDown:
+            _mouseHeld = true;
+            _mousePosition = e.position;
+            Begin(MOUSE_FINGER_ID, e.position);
+            break;
+        case RawKind::MouseUp:
+            _mouseHeld = false;
+            _mousePosition = e.position;
+            End(MOUSE_FINGER_ID, e.position, TouchPhase::Ended);
+            break;
+        case RawKind::MouseMove:
+            _mousePosition = e.position;
+            Move(MOUSE_FINGER_ID, e.position);
+            break;
+        case RawKind::FingerDown:
+            Begin(e.id, e.position);
+            break;
+        case RawKind::FingerMove:
+            Move(e.id, e.position);
+            break;
+        case RawKind::FingerUp:
+            End(e.id, e.position, TouchPhase::Ended);
+            break;
+        case RawKind::FingerCancel:
+            End(e.id, e.position, TouchPhase::Cancelled);
+            break;
+        case RawKind::SpaceDown:
+            _spaceHeld = true;
+            break;
+        case RawKind::SpaceUp:
+            _spaceHeld = false;
+            break;
+        case RawKind::Back:
+            _frame.backPressed = true;
+            break;
+        case RawKind::Pause:
+        case RawKind::Resume: {
+            const bool paused = e.kind == RawKind::Pause;
+            if (paused != _paused) {
+                _paused = paused;
+                _pauseChanged = true;
+            }
+            break;
+        }
+        }
+        UpdateHeld();
+    }
+    _processing.clear();
+    _frame.pointerHeld = _wasHeld;
+    // The pointer is the mouse, or else the first finger on the screen.
+    _frame.pointerPosition = _mousePosition;
+    if (!_mouseHeld)
+        for (const LiveTouch& t : _live)
+            if (t.touch.fingerId != MOUSE_FINGER_ID) {
+                _frame.pointerPosition = t.touch.position;
+                break;
+            }
+    _frame.touches.clear();
+    for (const LiveTouch& t : _live)
+        _frame.touches.push_back(t.touch);
+}
+
+void Input::BeginFrame() {
+    BuildLiveFrame();
+    if (_recorder.IsReplaying()) _recorder.NextReplayFrame(_frame);
+    _recorder.Record(_frame);
+    if (_pauseChanged) {
+        _pauseChanged = false;
+        Engine::Get().SetApplicationPaused(_paused);
+    }
+    Announce();
+}
+
+void Input::Announce() {
+    for (const Touch& t : _frame.touches) {
+        if (t.phase == TouchPhase::Began) {
+            std::erase_if(_fingerStarts, [&](const auto& s) { return s.first == t.fingerId; });
+            _fingerStarts.emplace_back(t.fingerId, t.position);
+            _fingerDown.Raise(Finger{t.fingerId, t.position, t.position});
+        }
+    }
+    for (const Touch& t : _frame.touches) {
+        if (IsDown(t)) continue;
+        Vec2 start = t.position;
+        for (const auto& s : _fingerStarts)
+            if (s.first == t.fingerId) start = s.second;
+        std::erase_if(_fingerStarts, [&](const auto& s) { return s.first == t.fingerId; });
+        _fingerUp.Raise(Finger{t.fingerId, t.position, start});
+    }
+    if (_frame.backPressed) _back.Raise();
+    DispatchPointer();
+}
+
+namespace {
+
+Object* WorldObjectAt(Vec2 world) {
+    PhysicsWorld* physics = Engine::Get().FindSystem<PhysicsWorld>();
+    if (!physics) return nullptr;
+    Collider2D* c = physics->OverlapPoint(world);
+    return c ? &c->GetObject() : nullptr;
+}
+
+template <class Fn> void ForHandlers(Object& o, Fn&& fn) {
+    if (!o.ActiveInHierarchy()) return;
+    const auto& comps = o.Components();
+    const size_t n = comps.size();
+    for (size_t i = 0; i < n && i < comps.size(); ++i) {
+        Component& c = *comps[i];
+        if (!c.IsActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<IPointerHandler*>(&c)) fn(*h);
+    }
+}
+
+} // namespace
+
+void Input::DispatchPointer() {
+    if (!_frame.pointerPressed && !_frame.pointerReleased) return;
+    const Vec2 screen = _frame.pointerPosition;
+    const Vec2 world = ScreenToPlane(screen);
+    auto objectAt = [&]() -> Object* {
+        if (_uiHitTest)
+            if (Object* ui = _uiHitTest(screen)) return ui;
+        return WorldObjectAt(world);
+    };
+    if (_frame.pointerPressed) {
+        Object* target = objectAt();
+        _pressed = target;
+        _pressedLife = target ? target->Life() : nullptr;
+        if (target) {
+            PointerEventData data{screen, world, target};
+            ForHandlers(*target, [&](IPointerHandler& h) { h.OnPointerDown(data); });
+        }
+    }
+    if (_frame.pointerReleased && _pressed) {
+        Object* pressed = _pressedLife && _pressedLife->alive ? _pressed : nullptr;
+        _pressed = nullptr;
+        _pressedLife.reset();
+        if (pressed) {
+            PointerEventData data{screen, world, pressed};
+            ForHandlers(*pressed, [&](IPointerHandler& h) { h.OnPointerUp(data); });
+            if (objectAt() == pressed) ForHandlers(*pressed, [&](IPointerHandler& h) { h.OnPointerClick(data); });
+        }
+    }
+}
+
+bool Input::PointerPressed() {
+    return Get()._frame.pointerPressed;
+}
+bool Input::PointerHeld() {
+    return Get()._frame.pointerHeld;
+}
+bool Input::PointerReleased() {
+    return Get()._frame.pointerReleased;
+}
+Vec2 Input::PointerPosition() {
+    return Get()._frame.pointerPosition;
+}
+int Input::TouchCount() {
+    return static_cast<int>(Get()._frame.touches.size());
+}
+const Touch& Input::GetTouch(int index) {
+    const auto& t = Get()._frame.touches;
+    return index >= 0 && static_cast<size_t>(index) < t.size() ? t[static_cast<size_t>(index)] : NO_TOUCH;
+}
+const Touch* Input::FindTouch(int64_t fingerId) {
+    for (const Touch& t : Get()._frame.touches)
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+bool Input::BackPressed() {
+    return Get()._frame.backPressed;
+}
+bool Input::ApplicationPaused() {
+    return Get()._paused;
+}
+const InputFrame& Input::Frame() {
+    return Get()._frame;
+}
+
+Event<const Finger&>& Input::OnFingerDown() {
+    return Get()._fingerDown;
+}
+Event<const Finger&>& Input::OnFingerUp() {
+    return Get()._fingerUp;
+}
+Event<>& Input::OnBack() {
+    return Get()._back;
+}
+
+void Input::SetScreenToWorld(ScreenToWorldHook hook) {
+    Get()._screenToWorld = std::move(hook);
+}
+void Input::SetScreenToPlane(ScreenToPlaneHook hook) {
+    Get()._screenToPlane = std::move(hook);
+}
+Vec3 Input::ScreenToWorld(Vec2 screen, float distance) {
+    Input& in = Get();
+    return in._screenToWorld ? in._screenToWorld(screen, distance) : Vec3{screen.x, screen.y, distance};
+}
+Vec2 Input::ScreenToPlane(Vec2 screen) {
+    Input& in = Get();
+    return in._screenToPlane ? in._screenToPlane(screen) : screen;
+}
+void Input::SetUiHitTest(UiHitTest hook) {
+    Get()._uiHitTest = std::move(hook);
+}
+void Input::SetScreenSize(Vec2 pixels) {
+    Get()._screenSize = pixels;
+}
+Vec2 Input::ScreenSize() {
+    return Get()._screenSize;
+}
+
+void Input::InjectPointer(bool held, Vec2 p) {
+    Get().Push({held ? RawKind::MouseDown : RawKind::MouseUp, MOUSE_FINGER_ID, p});
+}
+void Input::InjectPointerMove(Vec2 p) {
+    Get().Push({RawKind::MouseMove, MOUSE_FINGER_ID, p});
+}
+void Input::InjectTouch(int64_t id, TouchPhase phase, Vec2 p) {
+    switch (phase) {
+    case TouchPhase::Began:
+        Get().Push({RawKind::FingerDown, id, p});
+        break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+        Get().Push({RawKind::FingerMove, id, p});
+        break;
+    case TouchPhase::Ended:
+        Get().Push({RawKind::FingerUp, id, p});
+        break;
+    case TouchPhase::Cancelled:
+        Get().Push({RawKind::FingerCancel, id, p});
+        break;
+    }
+}
+void Input::InjectSpace(bool held) {
+    Get().Push({held ? RawKind::SpaceDown : RawKind::SpaceUp, 0, {}});
+}
+void Input::InjectBack() {
+    Get().Push({RawKind::Back, 0, {}});
+}
+void Input::InjectPause(bool paused) {
+    Get().Push({paused ? RawKind::Pause : RawKind::Resume, 0, {}});
+}
+
+bool Input::StartRecording(const std::string& path) {
+    return Get()._recorder.StartRecording(path);
+}
+void Input::StopRecording() {
+    Get()._recorder.StopRecording();
+}
+bool Input::IsRecording() {
+    return Get()._recorder.IsRecording();
+}
+bool Input::StartReplay(const std::string& path) {
+    return Get()._recorder.StartReplay(path);
+}
+void Input::StopReplay() {
+    Get()._recorder.StopReplay();
+}
+bool Input::IsReplaying() {
+    return Get()._recorder.IsReplaying();
+}
+bool Input::ReplayFinished() {
+    return Get()._recorder.ReplayFinished();
+}
+
+} // namespace lw

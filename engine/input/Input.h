@@ -1,0 +1,168 @@
+#pragma once
+// Input: the primary pointer (left mouse button, first finger, or the space bar for players without a touch
+// screen), touches with phases, finger notifications, presses on objects, the back key and app pause/resume,
+// and recording and replay of all of it, frame for frame.
+//
+// Feeding: the application loop hands every SDL event to Input::HandleEvent; tests and tools may inject
+// pointer, touch and back-key input directly. Events are gathered between frames and turned into one
+// InputFrame at the start of the next frame (before fixed steps), so everything in a frame sees the same input.
+// While a replay runs, the recorded frames replace live input entirely.
+//
+// Screen positions are pixels with the origin at the bottom-left. Two conversions are hooks that the camera
+// module fills in (until then a pixel is one world unit): ScreenToWorld(screen, distance) for a point at a
+// distance in front of the main camera, and ScreenToPlane(screen) for the point on the 2D world plane (z = 0)
+// under the pointer, used for presses on objects.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
+#include "engine/core/Life.h"
+#include "engine/core/Math.h"
+#include "engine/input/InputFrame.h"
+#include "engine/input/InputRecorder.h"
+
+union SDL_Event;
+
+namespace lw {
+
+class Object;
+
+/// A finger (or the mouse) as the finger notifications report it.
+struct Finger {
+    int64_t id = 0;
+    Vec2 screenPosition{};
+    Vec2 startScreenPosition{};
+    /// The finger's point at the given distance from the main camera.
+    Vec3 GetWorldPosition(float distance) const;
+};
+
+class Input final : public EngineSystem {
+public:
+    static constexpr int64_t MOUSE_FINGER_ID = -1;
+
+    Input();
+    ~Input() override;
+    /// The running engine's input system, created on first use.
+    static Input& Get();
+
+    /// One platform event from the application loop (mouse, touch, keys, window and app lifecycle).
+    static void HandleEvent(const SDL_Event& event);
+
+    // This frame's input.
+    static bool PointerPressed();
+    static bool PointerHeld();
+    static bool PointerReleased();
+    static Vec2 PointerPosition();
+    static int TouchCount();
+    static const Touch& GetTouch(int index);
+    static const Touch* FindTouch(int64_t fingerId);
+    static bool BackPressed();
+    static bool ApplicationPaused();
+    static const InputFrame& Frame();
+
+    /// Raised at the start of a frame for each finger (or the mouse button) that went down or up.
+    static Event<const Finger&>& OnFingerDown();
+    static Event<const Finger&>& OnFingerUp();
+    /// The back key (Escape, or the platform's back button).
+    static Event<>& OnBack();
+
+    // Conversions the camera module provides.
+    using ScreenToWorldHook = std::function<Vec3(Vec2 screen, float distance)>;
+    using ScreenToPlaneHook = std::function<Vec2(Vec2 screen)>;
+    static void SetScreenToWorld(ScreenToWorldHook hook);
+    static void SetScreenToPlane(ScreenToPlaneHook hook);
+    static Vec3 ScreenToWorld(Vec2 screen, float distance);
+    static Vec2 ScreenToPlane(Vec2 screen);
+    /// The UI layer's hit test: the UI object under a screen point, or null. It wins over world colliders.
+    using UiHitTest = std::function<Object*(Vec2 screen)>;
+    static void SetUiHitTest(UiHitTest hook);
+    /// The screen size used for touch positions when no window tells it (tests, headless runs).
+    static void SetScreenSize(Vec2 pixels);
+    static Vec2 ScreenSize();
+
+    // Direct injection (tests, tools); it goes through the same path as platform events.
+    static void InjectPointer(bool held, Vec2 screenPosition);
+    static void InjectPointerMove(Vec2 screenPosition);
+    static void InjectTouch(int64_t fingerId, TouchPhase phase, Vec2 screenPosition);
+    static void InjectSpace(bool held);
+    static void InjectBack();
+    static void InjectPause(bool paused);
+
+    // Recording and replay (see InputRecorder for the file format).
+    static bool StartRecording(const std::string& path);
+    static void StopRecording();
+    static bool IsRecording();
+    static bool StartReplay(const std::string& path);
+    static void StopReplay();
+    static bool IsReplaying();
+    static bool ReplayFinished();
+
+    void BeginFrame() override;
+
+private:
+    enum class RawKind : uint8_t {
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        SpaceDown,
+        SpaceUp,
+        Back,
+        Pause,
+        Resume
+    };
+    struct RawEvent {
+        RawKind kind;
+        int64_t id;
+        Vec2 position;
+    };
+    struct LiveTouch {
+        Touch touch;
+        // A finger lifted in the frame it went down shows as began, then ends in the next frame.
+        bool endPending = false;
+        TouchPhase endPhase = TouchPhase::Ended;
+    };
+    void Push(RawEvent e) { _raw.push_back(e); }
+    void Feed(const SDL_Event& e);
+    void BuildLiveFrame();
+    void Announce();
+    void DispatchPointer();
+    LiveTouch* FindLive(int64_t id);
+    void Begin(int64_t id, Vec2 position);
+    void Move(int64_t id, Vec2 position);
+    void End(int64_t id, Vec2 position, TouchPhase phase);
+    void UpdateHeld();
+
+    std::vector<RawEvent> _raw;
+    std::vector<RawEvent> _processing;
+    InputFrame _frame;
+    // Live state carried between frames.
+    std::vector<LiveTouch> _live;
+    std::vector<std::pair<int64_t, Vec2>> _fingerStarts;
+    bool _mouseHeld = false;
+    bool _spaceHeld = false;
+    bool _wasHeld = false;
+    Vec2 _mousePosition{};
+    bool _paused = false;
+    bool _pauseChanged = false;
+    Vec2 _screenSize{1280, 720};
+
+    InputRecorder _recorder;
+    Event<const Finger&> _fingerDown, _fingerUp;
+    Event<> _back;
+    ScreenToWorldHook _screenToWorld;
+    ScreenToPlaneHook _screenToPlane;
+    UiHitTest _uiHitTest;
+    Object* _pressed = nullptr;
+    std::shared_ptr<LifeToken> _pressedLife;
+};
+
+} // namespace lw

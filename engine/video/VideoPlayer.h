@@ -1,0 +1,104 @@
+#pragma once
+// VideoPlayer: plays a video file on its object. Pictures are decoded off the main thread (VideoDecoder) and
+// taken here by the playback clock, so CurrentFrame always holds the RGBA picture due now (for a texture of a
+// UI raw image or a quad; FrameVersion changes with every new picture). The sound track, if any and if
+// audioOutput is on, plays through the audio engine.
+//
+// The clock runs on real time (pausing the game's time scale does not stop a cutscene). When the decoder falls
+// behind, the player waits a moment for the next picture instead of skipping it; when the main thread falls
+// behind, pictures whose time has passed are dropped. started is raised when the first picture after Play from
+// a stop is shown; endReached when the last picture has had its time (then a looping player starts over, any
+// other stops on its last picture).
+//
+// Fields: file (a resource path like "video/cutscene_01" or a full path), playOnAwake, isLooping, audioOutput,
+// volume.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/video/VideoDecoder.h"
+
+namespace lw {
+
+class AudioStream;
+
+class VideoPlayer final : public Component {
+    LW_COMPONENT(VideoPlayer)
+public:
+    VideoPlayer();
+    ~VideoPlayer() override;
+    void Reflect(Reflector& r) override;
+
+    /// Starts playback (from the beginning after a stop or the end; where it was after a pause).
+    void Play();
+    /// Holds the clock and the picture; Play continues.
+    void Pause();
+    /// Stops, rewinds to 0 and falls silent; the last picture stays in CurrentFrame.
+    void Stop();
+    bool IsPlaying() const { return _playing && !_paused; }
+    bool IsPaused() const { return _playing && _paused; }
+
+    /// Seconds into the video.
+    double GetTime() const { return _clock; }
+    /// Moves playback to seconds (clamped into the video); the picture there shows as soon as it is decoded.
+    void SetTime(double seconds);
+    /// Length in seconds (0 before a file is open).
+    double Length() const;
+    double FrameRate() const;
+
+    /// The picture shown, width x height RGBA rows top to bottom; null before the first picture.
+    const uint8_t* CurrentFrame() const { return _frame.rgba.empty() ? nullptr : _frame.rgba.data(); }
+    int Width() const;
+    int Height() const;
+    /// Index of the picture shown (its time x frame rate), -1 before the first.
+    int64_t FrameIndex() const { return _frame.rgba.empty() ? -1 : _frame.index; }
+    /// Changes whenever a new picture is taken.
+    uint64_t FrameVersion() const { return _frameVersion; }
+    /// Pictures shown and dropped since the last Play from a stop.
+    int64_t FramesShown() const { return _shown; }
+    int64_t FramesDropped() const { return _dropped; }
+
+    /// Opens the file now (Play does it when needed); false with a logged error when it cannot be read.
+    bool Prepare();
+
+    Event<VideoPlayer&> started;
+    Event<VideoPlayer&> endReached;
+
+    std::string file;
+    bool playOnAwake = false;
+    bool isLooping = false;
+    bool audioOutput = true;
+    float volume = 1;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    /// Advances playback by dt seconds of real time (Update does this every frame).
+    void Advance(double dt);
+
+private:
+    void TakeFrames(double until);
+    void FeedAudio();
+    void Rewind();
+
+    std::unique_ptr<VideoDecoder> _decoder;
+    std::string _openFile;
+    std::unique_ptr<AudioStream> _sound;
+    std::vector<VideoAudioChunk> _chunks;
+    VideoFrame _frame;
+    double _clock = 0;
+    bool _playing = false;
+    bool _paused = false;
+    bool _startPending = false;
+    bool _ended = false;
+    bool _seeked = false; // the picture held is from before a seek: the next one is due at once
+    uint64_t _frameVersion = 0;
+    int64_t _shown = 0;
+    int64_t _dropped = 0;
+};
+
+} // namespace lw

@@ -1,0 +1,26 @@
+#pragma once
+// SoundCollider: plays a sound id when a collision of its object begins, optionally only the first time.
+
+#include "engine/core/Component.h"
+#include "game/audio/AudioId.h"
+
+namespace lw {
+
+class SoundCollider final : public Component {
+    LW_COMPONENT(SoundCollider)
+public:
+    AudioId audioId = AudioId::None;
+    bool playOnce = false;
+
+    void Reflect(Reflector& r) override;
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+
+    /// What a beginning collision does (public so code without a physics contact can trigger it).
+    void CollisionBegan();
+    bool SoundPlayed() const { return _soundPlayed; }
+
+private:
+    bool _soundPlayed = false;
+};
+
+} // namespace lw

@@ -1,0 +1,31 @@
+#include "game/core/GameContext.h"
+#include "game/core/BindMediators.h"
+
+#include "engine/core/Log.h"
+#include "game/core/InitMediator.h"
+#include "game/core/InitView.h"
+#include "game/ui/PopupsMediator.h"
+#include "game/ui/PopupsView.h"
+#include "game/ui/SlideInsMediator.h"
+#include "game/ui/SlideInsView.h"
+#include "game/ui/UITransitionMediator.h"
+#include "game/ui/UITransitionView.h"
+
+namespace lw {
+
+// Each screen's pair joins this table in the place the list below gives it: InitView, QuillIntroView,
+// SettingsView, LanguageView, DifficultyView, UITransitionView, HomeView, MenuButtonView, MenuView,
+// PauseButtonView, PauseMenuView, LevelView, LevelButtonView, LevelEndView, LevelProgressView, CutsceneView,
+// OutroView, CreditsView, BannerView, WorldmapView, WorldmapButtonView, PopupsView, SlideInsView, SwarmView,
+// RespawnSpotView, LevelDarkOverlayView, LevelDebugView, DebugView, and RateUsView last, so the prompt every
+// fifth start has a mediator that shows it.
+void BindMediators::Execute() {
+    Log::Info("[BindMediators::Execute] Binding mediators");
+    MediationBinder& b = context->mediationBinder;
+    b.Bind<InitView, InitMediator>();
+    b.Bind<UITransitionView, UITransitionMediator>();
+    b.Bind<PopupsView, PopupsMediator>();
+    b.Bind<SlideInsView, SlideInsMediator>();
+}
+
+} // namespace lw

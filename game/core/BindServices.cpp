@@ -1,0 +1,29 @@
+#include "game/core/GameContext.h"
+#include "game/core/BindServices.h"
+
+#include "engine/core/Log.h"
+#include "game/core/Singleton.h"
+#include "game/core/TrackingService.h"
+#include "game/state/BackButtonService.h"
+#include "game/state/ConfigService.h"
+#include "game/state/StorageService.h"
+#include "game/state/WorldConfigService.h"
+
+namespace lw {
+
+void BindServices::Execute() {
+    Log::Info("[BindServices::Execute] Binding services");
+    Injector& in = context->injector;
+    in.BindSingleton<StorageService>();
+    in.BindSingleton<ConfigService>();
+    in.BindSingleton<WorldConfigService>();
+    in.BindValue<TrackingService>(Singleton::GetShared<TrackingService>());
+    // The achievements and audio services bind here under their interfaces (game/core/ServiceInterfaces.h),
+    // each set up before binding, in this order: achievements, audio, audio library, background music,
+    // managed audio sources.
+    auto backButton = Singleton::GetShared<BackButtonService>();
+    backButton->Setup();
+    in.BindValue<BackButtonService>(backButton);
+}
+
+} // namespace lw

@@ -1,0 +1,21 @@
+#include "game/core/Boot.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "game/app/CommandLine.h"
+#include "game/core/BootLevelOpener.h"
+#include "game/flow/SceneNames.h"
+
+namespace lw {
+
+void BootGame(const CommandLine& commandLine) {
+    if (!commandLine.lang.empty()) DeviceLanguage::SetOverride(commandLine.lang);
+    Scene* init = Engine::Get().Scenes().LoadScene(SceneNames::Init, LoadSceneMode::Single);
+    if (init && !commandLine.level.empty()) {
+        Object& opener = Engine::Get().CreateObject("Level Opener", nullptr, init);
+        opener.AddComponent<BootLevelOpener>().levelId = commandLine.level;
+    }
+}
+
+} // namespace lw

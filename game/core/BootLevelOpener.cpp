@@ -1,0 +1,33 @@
+#include "game/core/BootLevelOpener.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "game/core/GameContext.h"
+#include "game/flow/SceneNames.h"
+#include "game/state/UserState.h"
+#include "game/state/WorldConfigService.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(BootLevelOpener);
+
+void BootLevelOpener::Update() {
+    SceneManager& scenes = Engine::Get().Scenes();
+    GameContext* ctx = GameContext::Current();
+    if (!ctx || scenes.Busy() || !scenes.GetSceneByName(SceneNames::Home) || scenes.GetSceneByName(SceneNames::QuillIntro))
+        return;
+    auto& world = ctx->injector.Get<WorldConfigService>();
+    const LevelConfig* level = world.GetLevelById(levelId);
+    if (!level) level = world.GetLevelByPath(levelId);
+    if (level) {
+        ctx->injector.Get<UserState>().currentLevel = *level;
+        ctx->Dispatch(EventId::LOAD_LEVEL);
+    } else {
+        Log::Error("[BootLevelOpener] Unknown level {0}", levelId);
+    }
+    Engine::Get().Destroy(GetObject());
+}
+
+} // namespace lw

@@ -1,0 +1,27 @@
+#include "game/state/InitLanguagesCommand.h"
+
+#include "engine/core/Log.h"
+#include "game/state/Language.h"
+#include "game/state/LanguageHelper.h"
+#include "game/state/UserState.h"
+
+namespace lw {
+
+void InitLanguagesCommand::Execute() {
+    auto& user = Get<UserState>();
+    Log::Info("[InitLanguagesCommand] Initializing languages ...");
+    if (!user.language || user.language->empty()) {
+        std::string code = LanguageHelper::Get2LetterISOCodeFromSystemLanguage();
+        if (Language::IsSupported(code)) {
+            Log::Info("[InitLanguagesCommand] Setting language to {0}", code);
+            user.language = code;
+        } else {
+            Log::Info("[InitLanguagesCommand] User language ({0}) no available -> Setting default language {1}", code,
+                      std::string(Language::DEFAULT_LANGUAGE));
+            user.language = Language::DEFAULT_LANGUAGE;
+        }
+    }
+    Dispatch(EventId::CHANGE_LANGUAGE, *user.language);
+}
+
+} // namespace lw

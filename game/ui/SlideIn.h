@@ -1,0 +1,24 @@
+#pragma once
+// SlideIn: a panel that slides down into place from above and back up out of it.
+
+#include "engine/core/Component.h"
+
+namespace lw {
+
+class SlideIn final : public Component {
+    LW_COMPONENT(SlideIn)
+public:
+    static constexpr float UI_TRANSITION_DURATION = 0.75f;
+    static constexpr float SLIDE_DISTANCE = 300;
+
+    void Awake() override;
+    /// alreadyActive: the panel was left open last time and appears in place without moving.
+    void Show(bool alreadyActive);
+    void Hide();
+
+private:
+    float _restY = 0;
+    RoutineId _move = 0;
+};
+
+} // namespace lw

@@ -1,0 +1,35 @@
+#include "game/core/GameContext.h"
+#include "game/ui/SlideInsMediator.h"
+
+#include "engine/platform/LinkOpener.h"
+#include "game/state/UserState.h"
+
+namespace lw {
+
+
+
+void SlideInsMediator::OnRegister() {
+    auto& user = Get<UserState>();
+    _moreApps = view().onMoreApps.Subscribe([this] {
+        std::string url = DeveloperPageUrl(*context);
+        if (!url.empty()) LinkOpener::Open(url);
+    });
+    _close = view().onClose.Subscribe([this, &user] {
+        user.showSlideIn = false;
+        Dispatch(EventId::SAVE_USER_STATE);
+    });
+    _show = view().onShowSlideIn.Subscribe([this, &user] {
+        user.showSlideIn = true;
+        user.slideInAt = user.gameStarts;
+        Dispatch(EventId::SAVE_USER_STATE);
+    });
+    view().Setup(user.gameStarts, user.showSlideIn);
+}
+
+void SlideInsMediator::OnRemove() {
+    view().onMoreApps.Unsubscribe(_moreApps);
+    view().onClose.Unsubscribe(_close);
+    view().onShowSlideIn.Unsubscribe(_show);
+}
+
+} // namespace lw

@@ -1,0 +1,27 @@
+#include "game/ui/SlideInsView.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(SlideInsView);
+
+void SlideInsView::Reflect(Reflector& r) { r.Field("apps", apps); }
+
+void SlideInsView::Setup(int gameStarts, bool alreadyActive) {
+    Log::Info("gamestarts: {0}", gameStarts);
+    activeSlideIn = nullptr;
+    if (gameStarts % GAMESTARTS_FOR_APPS_POPUP == 0 || alreadyActive) activeSlideIn = apps.Get();
+    if (!activeSlideIn) return;
+    activeSlideIn->Show(alreadyActive);
+    onShowSlideIn.Raise();
+}
+
+void SlideInsView::Close() {
+    onClose.Raise();
+    if (activeSlideIn) activeSlideIn->Hide();
+}
+
+} // namespace lw
