@@ -32,6 +32,7 @@ void BackgroundMusicTrigger::Reflect(Reflector& r) {
 void BackgroundMusicTrigger::Awake() {
     _backgroundMusicService = &AudioShared<BackgroundMusicService>();
     _backgroundMusicService->Setup();
+    if (triggerType == TriggerType::Play) _clip = LoadClip();
     if (triggerCondition == TriggerCondition::Awake) Execute();
 }
 
@@ -76,7 +77,8 @@ void BackgroundMusicTrigger::Execute() {
     if (!component) return;
     switch (triggerType) {
     case TriggerType::Play:
-        _backgroundMusicService->Play(id, LoadClip(), volume, loop, transitionDuration);
+        if (!_clip) _clip = LoadClip();
+        _backgroundMusicService->Play(id, _clip, volume, loop, transitionDuration);
         break;
     case TriggerType::Stop:
         component->Stop(id, transitionDuration);

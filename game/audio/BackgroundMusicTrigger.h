@@ -58,6 +58,8 @@ private:
     BackgroundMusicServiceComponent* LiveComponent() const;
 
     BackgroundMusicService* _backgroundMusicService = nullptr;
+    /// A playing trigger's clip, decoded when the scene loads rather than when a wisp flies through.
+    std::shared_ptr<AudioClip> _clip;
     bool _blocked = false;
     bool _hasTriggered = false;
 };
