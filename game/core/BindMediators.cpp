@@ -4,6 +4,10 @@
 #include "engine/core/Log.h"
 #include "game/core/InitMediator.h"
 #include "game/core/InitView.h"
+#include "game/gameplay/LevelMediator.h"
+#include "game/gameplay/LevelView.h"
+#include "game/gameplay/SwarmMediator.h"
+#include "game/gameplay/SwarmView.h"
 #include "game/ui/PopupsMediator.h"
 #include "game/ui/PopupsView.h"
 #include "game/ui/SlideInsMediator.h"
@@ -24,8 +28,10 @@ void BindMediators::Execute() {
     MediationBinder& b = context->mediationBinder;
     b.Bind<InitView, InitMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
+    b.Bind<LevelView, LevelMediator>();
     b.Bind<PopupsView, PopupsMediator>();
     b.Bind<SlideInsView, SlideInsMediator>();
+    b.Bind<SwarmView, SwarmMediator>();
 }
 
 } // namespace lw

@@ -1,0 +1,135 @@
+#include "game/gameplay/GuideView.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/tween/Tweens.h"
+#include "game/gameplay/ForwardMovement.h"
+#include "game/gameplay/GameplayVisuals.h"
+#include "game/gameplay/LevelConstants.h"
+#include "game/world/LightController.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(GuideView);
+
+GuideView::GuideView() : _flickering(0.3f, 0.6f, 0.2f, 0.4f) {}
+
+void GuideView::Reflect(Reflector& r) {
+    r.Field("LightRenderer", LightRenderer);
+    r.Field("LightController", LightController);
+    r.Field("FlyParticles", FlyParticles);
+    r.Field("CollectParticles", CollectParticles);
+    r.Field("Trail", Trail);
+    r.Field("Started", Started);
+    r.Field("Pause", Pause);
+    r.Field("shouldFlicker", shouldFlicker);
+}
+
+void GuideView::Awake() {
+    // The guide hangs still (and can be placed by code) until the level starts.
+    _rigidbody = GetComponent<Rigidbody2D>();
+    if (_rigidbody) _rigidbody->SetSimulated(false);
+    else Log::Error("[GuideView::Awake] No Rigidbody2D on {0}", GetObject().Name());
+    GuideMovementStrategy = std::make_shared<ForwardMovement>();
+    _flickering = RandomSineFlickering(0.3f, 0.6f, 0.2f, 0.4f);
+}
+
+void GuideView::OnEnable() {
+    if (lw::LightController* light = LightController.Get()) {
+        _rechargeHandle = light->onLightRecharge.Subscribe([this](float value) { HandleLightRecharge(value); });
+        _subscribed = true;
+    }
+}
+
+void GuideView::OnDisable() {
+    if (!_subscribed) return;
+    if (lw::LightController* light = LightController.Get()) light->onLightRecharge.Unsubscribe(_rechargeHandle);
+    _subscribed = false;
+}
+
+void GuideView::FixedUpdate() {
+    const float dt = Time::DeltaTime();
+    _isMouseDown = Input::PointerHeld();
+    if (_internalFlickeringDuration > 0) _internalFlickeringDuration -= dt;
+    if (Pause || !Started) return;
+
+    if (GuideMovementStrategy) {
+        if (Rigidbody2D* body = _rigidbody.Get()) GuideMovementStrategy->DoPhysicsStep(*body, _isMouseDown);
+    } else {
+        Log::Error("No guideMovementStrategy set !");
+    }
+    if (_isMouseDown && Random::Value() < 0.1f) GameplayVisuals::EmitParticles(FlyParticles.Get(), 1);
+
+    if (!_updateLightStrength) return;
+    float value = LightController ? LightController->lightValue() : 0.0f;
+    if (shouldFlicker || _internalFlickeringDuration > 0) {
+        _flickering.Advance(dt);
+        value = value + value * _flickering.Value();
+    }
+    SetLightStrength(value);
+}
+
+void GuideView::InitAtPosition(Vec3 position) {
+    GameplayVisuals::SetTrailEnabled(Trail.Get(), false);
+    Transform& t = GetTransform();
+    t.SetPosition({position.x, position.y + LevelConstants::GuideInitialMovement, position.z});
+    Object* fly = FlyParticles.Get();
+    Ref<Object> flyRef(fly);
+    Tweens::MoveY(t, position.y, LevelConstants::GuideInitialMovementDuration).OnComplete([flyRef] {
+        GameplayVisuals::EmitParticles(flyRef.Get(), 5);
+    });
+    GameplayVisuals::EmitParticles(fly, 6);
+}
+
+void GuideView::StartGuide() {
+    Tweens::Kill(&GetTransform(), false);
+    GameplayVisuals::SetTrailEnabled(Trail.Get(), true);
+    GameplayVisuals::EmitParticles(FlyParticles.Get(), 3);
+    if (_rigidbody) _rigidbody->SetSimulated(true);
+    Started = true;
+    _updateLightStrength = true;
+}
+
+void GuideView::Flicker(float duration) {
+    if (duration > _internalFlickeringDuration) _internalFlickeringDuration = duration;
+}
+
+void GuideView::OnWispCollect() { GameplayVisuals::PlayParticles(CollectParticles.Get()); }
+
+void GuideView::ShowLightStrength(float value) {
+    _lightStrength = value;
+    GameplayVisuals::SetLightStrength(LightRenderer.Get(), value);
+}
+
+void GuideView::SetLightStrength(float value) {
+    value = Clamp(value, 0.0f, 1.0f);
+    ShowLightStrength(value);
+    if (Object* light = LightRenderer.Get()) {
+        const float s = value * (LIGHT_RADIUS_MAX - LIGHT_RADIUS_MIN) + LIGHT_RADIUS_MIN;
+        light->GetTransform().SetLocalScale({s, s, s});
+    }
+}
+
+void GuideView::HandleLightRecharge(float value) {
+    _updateLightStrength = false;
+    // A recharge during a running swell starts the swell again from where it stands.
+    Tweens::Kill(this, false);
+    Tweens::To([this] { return _lightStrength; }, [this](float v) { ShowLightStrength(v); }, Clamp(value, 0.0f, 1.0f),
+               RECHARGE_ANIMATION_DURATION)
+        .SetEase(Ease::InOutQuad)
+        .SetLink(*this)
+        .SetTarget(this)
+        .OnComplete([this] { _updateLightStrength = true; });
+    if (Object* light = LightRenderer.Get()) {
+        Tweens::Kill(&light->GetTransform(), false);
+        Tweens::Scale(light->GetTransform(), LIGHT_RADIUS_MAX, RECHARGE_ANIMATION_DURATION).SetEase(Ease::InOutQuad);
+    }
+}
+
+} // namespace lw

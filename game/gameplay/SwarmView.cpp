@@ -1,0 +1,109 @@
+#include "game/gameplay/SwarmView.h"
+
+#include <utility>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "game/gameplay/CollectableWisp.h"
+#include "game/gameplay/GuideView.h"
+#include "game/gameplay/ResourceConstants.h"
+#include "game/gameplay/SpecialWisp.h"
+#include "game/gameplay/SwarmWisp.h"
+#include "game/world/LightController.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(SwarmView);
+
+void SwarmView::Reflect(Reflector& r) {
+    r.Field("guideView", guideView);
+    r.Field("lightController", lightController);
+}
+
+void SwarmView::OnEnable() {
+    if (lw::LightController* light = lightController.Get()) {
+        _ranOutHandle = light->onLightRanOut.Subscribe([this] { onLightRanOut.Raise(); });
+        _subscribed = true;
+    }
+}
+
+void SwarmView::OnDisable() {
+    if (!_subscribed) return;
+    if (lw::LightController* light = lightController.Get()) light->onLightRanOut.Unsubscribe(_ranOutHandle);
+    _subscribed = false;
+}
+
+void SwarmView::FixedUpdate() {
+    if (_stopped) return;
+    lw::LightController* light = lightController.Get();
+    if (!light) return;
+    const float v = light->lightValue();
+    const float k = light->lightDeduction;
+    const float fullTime = 1.0f / k;
+    const float remaining = v / k;
+    if (lw::GuideView* guide = guideView.Get()) guide->shouldFlicker = remaining < lightTimeFractionFlickering * fullTime;
+    if (_shouldNotifyLow && remaining < lightTimeFractionLow * fullTime) {
+        onLightLow.Raise(remaining);
+        _shouldNotifyLow = false;
+    }
+    for (const Ref<Object>& w : wisps)
+        if (Object* o = w.Get())
+            if (auto* swarmWisp = o->GetComponent<SwarmWisp>()) swarmWisp->UpdateColor(v);
+}
+
+void SwarmView::SpawnInitialWisps(int count) {
+    wisps.clear();
+    lw::GuideView* guide = guideView.Get();
+    if (!guide) {
+        Log::Error("[SwarmView::SpawnInitialWisps] No guide to spawn the swarm around");
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Vec3 g = guide->GetTransform().Position();
+        const auto [ux, uy] = Random::InsideUnitCircle();
+        const Vec3 at{g.x + ux * _spawnRadius, g.y + uy * _spawnRadius, GetTransform().Position().z};
+        // Made in the swarm's scene, under the swarm; AddWisp then keeps it there.
+        Object* o = Engine::Get().Instantiate(ResourceConstants::Wisp, &GetTransform());
+        if (!o) {
+            Log::Error("[SwarmView::SpawnInitialWisps] Could not instantiate {0}", ResourceConstants::Wisp);
+            return;
+        }
+        o->GetTransform().SetPosition(at);
+        o->GetTransform().SetRotation({0, 0, 0});
+        AddWisp(*o);
+    }
+}
+
+void SwarmView::AddWisp(Object& wisp) {
+    wisp.AddComponent<SwarmWisp>();
+    wisp.GetTransform().SetParent(&GetTransform(), true);
+    wisps.emplace_back(&wisp);
+}
+
+void SwarmView::CollectWisp(CollectableWisp& collectable) {
+    if (lw::LightController* light = lightController.Get()) {
+        if (collectable.superCharge) light->AddLightValue(collectable.LightRecharge, collectable.superChargeLimit);
+        else light->AddLightValue(collectable.LightRecharge);
+    }
+    AddWisp(collectable.GetObject());
+    onCollectWisp.Raise(GetWispType(collectable), collectable.id);
+    _shouldNotifyLow = true;
+}
+
+void SwarmView::PrepareCollectWisp(CollectableWisp&) { onPrepareToCollectWisp.Raise(); }
+
+SwarmView::CollectedWispType SwarmView::GetWispType(const CollectableWisp& collectable) const {
+    return dynamic_cast<const SpecialWisp*>(&collectable) ? CollectedWispType::Special : CollectedWispType::Standard;
+}
+
+void SwarmView::StopWisps() {
+    _stopped = true;
+    if (lw::LightController* light = lightController.Get()) light->deductLight = false;
+    SetEnabled(false);
+}
+
+} // namespace lw

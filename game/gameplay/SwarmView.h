@@ -1,0 +1,70 @@
+#pragma once
+// The swarm: the wisps that follow the guide for the rest of the attempt, in order of joining. It also watches
+// the light reserve every physics step: the guide flickers below a quarter of the light, the level is told once
+// when less than 15 % is left, the wisps' centres dim with the light, and the light running out is passed on.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/core/View.h"
+#include "game/state/CollectedWispType.h"
+#include "game/gameplay/GuideView.h"
+#include "game/world/LightController.h"
+
+namespace lw {
+
+class CollectableWisp;
+
+class SwarmView final : public View {
+    LW_COMPONENT(SwarmView)
+public:
+    using CollectedWispType = lw::CollectedWispType;
+
+    /// Below this fraction of the full light the guide flickers.
+    static constexpr float lightTimeFractionFlickering = 0.25f;
+    /// Below this fraction the level is told that the light is low.
+    static constexpr float lightTimeFractionLow = 0.15f;
+
+    Event<> onLightRanOut;
+    Event<> onPrepareToCollectWisp;
+    /// With the seconds of light left.
+    Event<float> onLightLow;
+    Event<CollectedWispType, const std::string&> onCollectWisp;
+
+    Ref<lw::GuideView> guideView;
+    Ref<lw::LightController> lightController;
+    /// The swarm's wisps in order of joining; only ever appended to during an attempt.
+    std::vector<Ref<Object>> wisps;
+
+    void Reflect(Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+    /// Starts the swarm with count fresh wisps around the guide.
+    void SpawnInitialWisps(int count);
+    /// Makes the object a swarm wisp: a child of the swarm, appended to wisps.
+    void AddWisp(Object& wisp);
+    /// The guide reached the collectable: recharge, join, report.
+    void CollectWisp(CollectableWisp& collectable);
+    /// A moving wisp is being pulled in.
+    void PrepareCollectWisp(CollectableWisp& collectable);
+    CollectedWispType GetWispType(const CollectableWisp& collectable) const;
+    /// Ends the swarm's watch: no more per-step work, and the light stops draining and reporting.
+    void StopWisps();
+
+    bool IsStopped() const { return _stopped; }
+    bool ShouldNotifyLow() const { return _shouldNotifyLow; }
+
+private:
+    static constexpr float _spawnRadius = 0.5f;
+
+    bool _shouldNotifyLow = true;
+    bool _stopped = false;
+    EventHandle _ranOutHandle = 0;
+    bool _subscribed = false;
+};
+
+} // namespace lw
