@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/GL.h"
 
 namespace lw {
 
@@ -23,6 +24,7 @@ std::vector<Handler>& Handlers() {
 int nextHandlerId = 0;
 long framesRun = 0;
 bool started = false;
+Window window;
 
 void RouteSdlLog(void*, int, SDL_LogPriority priority, const char* message) {
     if (priority >= SDL_LOG_PRIORITY_ERROR) Log::Error("[SDL] {0}", message);
@@ -50,14 +52,14 @@ bool Application::Start(const AppSettings& settings) {
         return false;
     }
     started = true;
-    if (settings.render && !Window::Open(settings.window)) {
+    if (settings.render && !window.Open(settings.window)) {
         Log::Error("[Application] Running without a window");
     }
     return true;
 }
 
 void Application::Shutdown() {
-    Window::Close();
+    window.Close();
     if (started) SDL_Quit();
     started = false;
 }
@@ -79,14 +81,14 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 ||
                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))
-                    Window::ToggleFullscreen();
+                    window.ToggleFullscreen();
                 break;
             case SDL_APP_WILLENTERBACKGROUND: engine.SetApplicationPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: engine.SetApplicationPaused(false); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetApplicationPaused(true);
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetApplicationPaused(false);
-                Window::HandleEvent(e);
+                window.HandleEvent(e);
                 break;
             default: break;
             }
@@ -104,17 +106,21 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
             if (dt > 0.1) dt = 0.1;
         }
         // The window starts every frame at the night-blue backdrop; cameras draw over it.
-        if (Window::IsOpen()) Window::Clear(0.04f, 0.07f, 0.12f, 1.0f);
+        if (window.IsOpen() && gl::Available()) {
+            gl::Viewport(0, 0, window.Width(), window.Height());
+            gl::ClearColor(0.04f, 0.07f, 0.12f, 1.0f);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         engine.Frame(dt);
         ++framesRun;
         bool lastFrame = settings.frames >= 0 && framesRun >= settings.frames;
-        if (lastFrame && !settings.screenshot.empty() && Window::IsOpen()) {
-            if (Window::SaveScreenshot(settings.screenshot))
+        if (lastFrame && !settings.screenshot.empty() && window.IsOpen()) {
+            if (window.SaveScreenshot(settings.screenshot))
                 Log::Info("[Application] Screenshot written to {0}", settings.screenshot);
         }
-        if (Window::IsOpen()) Window::Swap();
+        if (window.IsOpen()) window.Swap();
         // Never run unthrottled: without vsync a windowed game sleeps to 60 frames per second.
-        if (!headless && !Window::HasVsync()) {
+        if (!headless && !window.HasVsync()) {
             auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(TARGET_FRAME_TIME));
             std::this_thread::sleep_until(target);

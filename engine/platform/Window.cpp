@@ -1,141 +1,129 @@
 #include "engine/platform/Window.h"
 
-#include <SDL.h>
-#include <png.h>
-
-#include <cstdio>
-#include <vector>
-
 #include "engine/core/Log.h"
+#include "engine/render/GL.h"
 
 namespace lw {
 
-namespace {
-SDL_Window* window = nullptr;
-SDL_GLContext context = nullptr;
-bool vsync = false;
-int width = 0, height = 0;
+Window::~Window() { Close(); }
 
-using ClearColorFn = void (*)(float, float, float, float);
-using ClearFn = void (*)(unsigned);
-using ViewportFn = void (*)(int, int, int, int);
-using ReadPixelsFn = void (*)(int, int, int, int, unsigned, unsigned, void*);
-ClearColorFn glClearColorPtr = nullptr;
-ClearFn glClearPtr = nullptr;
-ViewportFn glViewportPtr = nullptr;
-ReadPixelsFn glReadPixelsPtr = nullptr;
-constexpr unsigned GL_COLOR_BUFFER_BIT_ = 0x4000, GL_DEPTH_BUFFER_BIT_ = 0x100, GL_RGBA_ = 0x1908,
-                   GL_UNSIGNED_BYTE_ = 0x1401;
-
-bool CreateContext(bool gles) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-    context = SDL_GL_CreateContext(window);
-    return context != nullptr;
-}
-} // namespace
-
-bool Window::Open(const WindowSettings& s) {
-    if (window) return true;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error("[Window] Video could not start: {0}", SDL_GetError());
-        return false;
+bool Window::Open(const WindowSettings& settings) {
+    if (_window) Close();
+    if (settings.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error("[Window::Open] Cannot start SDL video: {0}", SDL_GetError());
+            return false;
+        }
+        _ownsVideo = true;
     }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (s.fullscreen && !s.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (s.headless) flags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
-    if (!window) {
-        Log::Error("[Window] Window could not open: {0}", SDL_GetError());
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+    // Desktop core first; GLES 3.0 for drivers (or devices) that only offer that.
+    struct Attempt {
+        int profile, major, minor;
+        bool gles;
+    };
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    for (const Attempt& a : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   settings.width, settings.height, flags);
+        if (!_window) continue;
+        _context = SDL_GL_CreateContext(_window);
+        if (_context) {
+            _gles = a.gles;
+            break;
+        }
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    if (!_window) {
+        Log::Error("[Window::Open] Cannot create a GL window: {0}", SDL_GetError());
+        if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _ownsVideo = false;
         return false;
     }
-    if (!CreateContext(false) && !CreateContext(true)) {
-        Log::Error("[Window] No GL context: {0}", SDL_GetError());
-        SDL_DestroyWindow(window);
-        window = nullptr;
+    SDL_GL_MakeCurrent(_window, _context);
+    if (!gl::Load(_gles)) {
+        Close();
         return false;
     }
-    vsync = !s.headless && s.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (s.headless) SDL_GL_SetSwapInterval(0);
-    glClearColorPtr = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-    glClearPtr = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-    glViewportPtr = reinterpret_cast<ViewportFn>(SDL_GL_GetProcAddress("glViewport"));
-    glReadPixelsPtr = reinterpret_cast<ReadPixelsFn>(SDL_GL_GetProcAddress("glReadPixels"));
-    SDL_GL_GetDrawableSize(window, &width, &height);
-    if (width <= 0 || height <= 0) {
-        width = s.width;
-        height = s.height;
-    }
+    _vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    _fullscreen = settings.fullscreen;
+    RefreshSize();
+    _current = this;
+    Log::Info("[Window::Open] {0}x{1} {2} ({3})", _width, _height,
+              reinterpret_cast<const char*>(gl::GetString(GL_VERSION)),
+              reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
     return true;
 }
 
 void Window::Close() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    context = nullptr;
-    window = nullptr;
+    if (!_window) return;
+    gl::Unload();
+    if (_context) SDL_GL_DeleteContext(_context);
+    SDL_DestroyWindow(_window);
+    _context = nullptr;
+    _window = nullptr;
+    if (_current == this) _current = nullptr;
+    if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _ownsVideo = false;
 }
 
-bool Window::IsOpen() { return window != nullptr; }
 void Window::Swap() {
-    if (window) SDL_GL_SwapWindow(window);
+    if (_window) SDL_GL_SwapWindow(_window);
 }
-int Window::Width() { return width; }
-int Window::Height() { return height; }
-bool Window::HasVsync() { return vsync; }
+
+void Window::RefreshSize() {
+    SDL_GL_GetDrawableSize(_window, &_width, &_height);
+    if (_width <= 0 || _height <= 0) SDL_GetWindowSize(_window, &_width, &_height);
+}
 
 void Window::ToggleFullscreen() {
-    if (!window) return;
-    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!_window) return;
+    _fullscreen = !_fullscreen;
+    SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    RefreshSize();
 }
 
-void Window::HandleEvent(const SDL_Event& e) {
-    if (!window || e.type != SDL_WINDOWEVENT) return;
-    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-        SDL_GL_GetDrawableSize(window, &width, &height);
-        if (glViewportPtr) glViewportPtr(0, 0, width, height);
-    }
+bool Window::HandleEvent(const SDL_Event& event) {
+    if (!_window || event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(_window)) return false;
+    if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && event.window.event != SDL_WINDOWEVENT_RESIZED)
+        return false;
+    int w = _width, h = _height;
+    RefreshSize();
+    return w != _width || h != _height;
 }
 
-void Window::Clear(float r, float g, float b, float a) {
-    if (!glClearPtr) return;
-    glViewportPtr(0, 0, width, height);
-    glClearColorPtr(r, g, b, a);
-    glClearPtr(GL_COLOR_BUFFER_BIT_ | GL_DEPTH_BUFFER_BIT_);
+Bitmap Window::ReadPixels() const {
+    if (!_window || !gl::Available()) return {};
+    Bitmap img(_width, _height);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels().data());
+    img.FlipVertically();
+    return img;
 }
 
-bool Window::SaveScreenshot(const std::string& path) {
-    if (!glReadPixelsPtr || width <= 0 || height <= 0) return false;
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glReadPixelsPtr(0, 0, width, height, GL_RGBA_, GL_UNSIGNED_BYTE_, pixels.data());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        Log::Error("[Window] Cannot write screenshot {0}", path);
+bool Window::SaveScreenshot(const std::string& path) const {
+    Bitmap img = ReadPixels();
+    if (img.Empty()) {
+        Log::Error("[Window::SaveScreenshot] No frame to write to {0}", path);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    // GL rows run bottom-up; PNG rows top-down.
-    for (int y = height - 1; y >= 0; --y)
-        png_write_row(png, pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return true;
+    return img.SavePng(path);
 }
 
 } // namespace lw

@@ -1,41 +1,67 @@
 #pragma once
-// The game window: an SDL2 window with an OpenGL context (GL 3.3 core, or GLES 3.0 where that is all there is).
-// Headless runs use SDL's offscreen driver (an EGL pbuffer on Mesa), so the same code renders without a display.
+// Window: the SDL2 window with its GL context (desktop 3.3 core, falling back to GLES 3.0).
+// Headless runs use SDL's offscreen driver (an EGL pbuffer on Mesa): no display is needed, and the frame
+// can still be read back and written as a PNG.
+
+#include <SDL.h>
 
 #include <string>
 
-union SDL_Event;
+#include "engine/render/Bitmap.h"
 
 namespace lw {
 
 struct WindowSettings {
     int width = 1280;
     int height = 720;
+    /// Forces SDL's offscreen video driver (needs no display).
     bool headless = false;
     bool fullscreen = false;
-    bool vsync = true;
     std::string title = "Lanternwing";
+    bool vsync = true;
 };
 
 class Window final {
 public:
-    /// Opens the window and its GL context; false (and a logged error) when neither can be had.
-    static bool Open(const WindowSettings& settings);
-    static void Close();
-    static bool IsOpen();
-    /// Presents the frame.
-    static void Swap();
-    static int Width();
-    static int Height();
-    static void ToggleFullscreen();
-    /// True when presenting waits for the display's refresh.
-    static bool HasVsync();
-    /// Follows resizes and other window events.
-    static void HandleEvent(const SDL_Event& event);
-    /// Clears the default framebuffer to a colour.
-    static void Clear(float r, float g, float b, float a);
-    /// Writes the current back buffer as a PNG.
-    static bool SaveScreenshot(const std::string& path);
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Opens the window and its context and loads GL; false (and a logged error) when it cannot.
+    bool Open(const WindowSettings& settings);
+    void Close();
+    bool IsOpen() const { return _window != nullptr; }
+    void Swap();
+    /// Size of the drawable in pixels.
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    bool IsGles() const { return _gles; }
+    /// True when swaps wait for the display (else the application loop should limit its frame rate).
+    bool HasVsync() const { return _vsync; }
+    void ToggleFullscreen();
+    bool IsFullscreen() const { return _fullscreen; }
+    /// Follows resizes of this window; returns true when the event changed the size.
+    bool HandleEvent(const SDL_Event& event);
+    /// The default framebuffer's pixels, top row first.
+    Bitmap ReadPixels() const;
+    bool SaveScreenshot(const std::string& path) const;
+
+    /// The open window, if any (the renderer draws into it).
+    static Window* Current() { return _current; }
+
+private:
+    void RefreshSize();
+
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    int _width = 0;
+    int _height = 0;
+    bool _gles = false;
+    bool _vsync = false;
+    bool _fullscreen = false;
+    bool _ownsVideo = false;
+    static inline Window* _current = nullptr;
 };
 
 } // namespace lw

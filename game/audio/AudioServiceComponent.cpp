@@ -144,18 +144,26 @@ void AudioServiceComponent::SetBackground(AudioId id) {
         if (bg.IsPlaying()) StopBackground();
         return;
     }
+    AudioSource* source = &bg;
     if (!bg.IsPlaying()) {
+        Tweens::Kill(source);
         bg.SetClip(clip);
         bg.SetVolume(item->volume);
         bg.Play();
         return;
     }
-    if (bg.Clip() == clip) return;
     float volume = item->volume;
-    AudioSource* source = &bg;
     auto set = [source](float v) { source->SetVolume(v); };
+    if (bg.Clip() == clip) {
+        // Asked back for the clip that is fading out towards another one: it stays, at its volume again.
+        if (_backgroundSwitch.IsActive()) {
+            Tweens::Kill(source);
+            FadeValue(source, source->Life(), bg.Volume(), volume, FADE_DURATION, set);
+        }
+        return;
+    }
     Tweens::Kill(source);
-    FadeValue(source, source->Life(), bg.Volume(), 0, FADE_DURATION, set, [source, clip, volume, set] {
+    _backgroundSwitch = FadeValue(source, source->Life(), bg.Volume(), 0, FADE_DURATION, set, [source, clip, volume, set] {
         source->SetClip(clip);
         source->Play();
         FadeValue(source, source->Life(), 0, volume, FADE_DURATION, set);

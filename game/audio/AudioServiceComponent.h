@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/audio/AudioId.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/audio/AudioLibrary.h"
 
 namespace lw {
@@ -64,6 +65,8 @@ private:
     AudioSource* _backgroundSource = nullptr;
     TemplateInstancePool* _loopPool = nullptr;
     std::map<AudioId, WeakPtr<AudioSource>> _idLoopMap;
+    /// The fade-out of a background cross-fade that has not switched clips yet.
+    TweenHandle _backgroundSwitch;
 };
 
 } // namespace lw

@@ -65,16 +65,20 @@ void BackgroundMusicServiceComponent::Play(const std::string& id, const std::sha
     _idSourceMap[id] = track->WeakAs<BackgroundMusicItemComponent>();
     object->SetActive(true);
 
-    if (!loop && clip) {
-        auto weakTrack = track->WeakAs<BackgroundMusicItemComponent>();
-        ExecuteDelayed(*track, clip->Length(), [this, id, weakTrack] {
-            BackgroundMusicItemComponent* ended = weakTrack.Get();
-            if (!ended) return;
-            // A newer track may have taken the id over in the meantime; its entry stays.
-            if (Track(id) == ended) _idSourceMap.erase(id);
-            Release(*ended);
-        });
-    }
+    if (!loop) ScheduleEnd(id, *track);
+}
+
+void BackgroundMusicServiceComponent::ScheduleEnd(const std::string& id, BackgroundMusicItemComponent& track) {
+    AudioSource* source = track.audioSource.Get();
+    if (!source || !source->Clip()) return;
+    auto weakTrack = track.WeakAs<BackgroundMusicItemComponent>();
+    ExecuteDelayed(track, source->Clip()->Length(), [this, id, weakTrack] {
+        BackgroundMusicItemComponent* ended = weakTrack.Get();
+        if (!ended) return;
+        // A newer track may have taken the id over in the meantime; its entry stays.
+        if (Track(id) == ended) _idSourceMap.erase(id);
+        Release(*ended);
+    });
 }
 
 void BackgroundMusicServiceComponent::Stop(const std::string& id, float transitionDuration) {
@@ -131,8 +135,15 @@ void BackgroundMusicServiceComponent::Pause() {
 }
 
 void BackgroundMusicServiceComponent::Resume() {
+    std::vector<std::pair<std::string, BackgroundMusicItemComponent*>> restarted;
     for (auto& [id, track] : _idSourceMap)
-        if (auto* t = track.Get()) t->GetObject().SetActive(true);
+        if (auto* t = track.Get(); t && !t->GetObject().ActiveSelf()) restarted.emplace_back(id, t);
+    for (auto& [id, t] : restarted) {
+        t->GetObject().SetActive(true);
+        // Pausing cancelled the end of a one-shot along with its object; the clip starts over, so does its end.
+        AudioSource* source = t->audioSource.Get();
+        if (source && !source->Loop()) ScheduleEnd(id, *t);
+    }
 }
 
 } // namespace lw

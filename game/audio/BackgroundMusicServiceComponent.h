@@ -39,6 +39,8 @@ public:
 
 private:
     void Release(BackgroundMusicItemComponent& track);
+    /// Ends a one-shot track after its clip's length, by a delayed call owned by the track object.
+    void ScheduleEnd(const std::string& id, BackgroundMusicItemComponent& track);
 
     TemplateInstancePool* _loopPool = nullptr;
     std::map<std::string, WeakPtr<BackgroundMusicItemComponent>> _idSourceMap;

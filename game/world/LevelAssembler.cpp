@@ -103,7 +103,7 @@ json TerrainObject(const std::string& name, const std::vector<Vec2>& anchors, fl
              {{"type", "TerrainMesh"},
               {"fields", {{"vertices", vertices}, {"uv", uv}, {"colors", colors}, {"triangles", mesh.triangles}}}},
              {{"type", "MeshRenderer"},
-              {"fields", {{"sortingLayerName", "Midground"}, {"sortingOrder", 0}, {"shader", "Lanternwing/Terrain"}}}},
+              {"fields", {{"sortingLayerName", "Midground"}, {"sortingOrder", 0}, {"shader", "Unlit/Color"}}}},
              {{"type", "EdgeCollider2D"}, {"fields", {{"points", edge}}}},
          })}};
 }

@@ -214,6 +214,14 @@ TEST_F(AudioServiceTest, BackgroundTrackCrossFadesToADifferentClipOnly) {
     Frames(5);
     EXPECT_FLOAT_EQ(bg.Volume(), 0.5f) << "the same clip again changes nothing";
 
+    // Asked back for the outgoing clip half way through a cross-fade, it stays.
+    service->PlayMusic(AudioId::BackgroundMusicMain);
+    Frames(18);
+    service->PlayMusic(AudioId::Cliffhanger);
+    Frames(60);
+    EXPECT_EQ(bg.Clip(), second);
+    EXPECT_FLOAT_EQ(bg.Volume(), 0.5f);
+
     service->SetMusicActive(false);
     EXPECT_FALSE(bg.IsPlaying());
     service->PlayMusic(AudioId::BackgroundMusicMain);

@@ -219,6 +219,22 @@ TEST_F(MusicServiceTest, PauseSilencesAndResumeRestartsPausedTracks) {
     EXPECT_GT(source->GetTime(), 0.9f) << "a playing track keeps playing";
 }
 
+TEST_F(MusicServiceTest, AOneShotResumedAfterAPauseStillEndsAfterItsClip) {
+    music->Play("sting", Tone("sting", 1), 1, false, 0);
+    Seconds(0.5f);
+    music->Pause();
+    Seconds(2);
+    EXPECT_TRUE(component->IsPlaying("sting")) << "a paused track keeps its id";
+    music->Resume();
+    Seconds(0.9f);
+    EXPECT_TRUE(component->IsPlaying("sting")) << "the clip started over";
+    Seconds(0.2f);
+    EXPECT_FALSE(component->IsPlaying("sting"));
+    EXPECT_EQ(component->Pool()->IdleCount(), 1u);
+    music->Play("sting", Tone("sting", 1), 1, true, 0);
+    EXPECT_TRUE(Source("sting")->IsPlaying()) << "the id is free for a new track";
+}
+
 TEST_F(MusicServiceTest, TheDemonstrationPlaysItsThreeTracksInTurn) {
     Object& o = engine->CreateObject("Demo");
     o.SetActive(false);

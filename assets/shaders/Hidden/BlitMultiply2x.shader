@@ -1,0 +1,21 @@
+// Composites the source over the target as 2 x source x target: 0.5 keeps the target, 1 doubles it,
+// 0 blacks it out (light maps over a rendered scene).
+#property _MainTex texture black
+#blend DstColor SrcColor
+#ztest Always
+#zwrite off
+#vertex
+in vec3 a_position;
+in vec2 a_texcoord;
+out vec2 v_uv;
+void main() {
+    v_uv = a_texcoord;
+    gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+#fragment
+uniform sampler2D _MainTex;
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(_MainTex, v_uv);
+}

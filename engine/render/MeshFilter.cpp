@@ -1,0 +1,13 @@
+#include "engine/core/ComponentRegistry.h"
+#include "engine/render/MeshFilter.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(MeshFilter);
+
+Mesh& MeshFilter::GetMesh() {
+    if (!_mesh) _mesh = std::make_shared<Mesh>();
+    return *_mesh;
+}
+
+} // namespace lw

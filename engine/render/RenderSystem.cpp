@@ -1,0 +1,161 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GL.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+
+namespace lw {
+
+RenderSystem::RenderSystem() = default;
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::AddCamera(Camera& c) {
+    if (std::find(_cameras.begin(), _cameras.end(), &c) == _cameras.end()) _cameras.push_back(&c);
+}
+void RenderSystem::RemoveCamera(Camera& c) { std::erase(_cameras, &c); }
+void RenderSystem::AddRenderer(Renderer& r) {
+    if (std::find(_renderers.begin(), _renderers.end(), &r) == _renderers.end()) _renderers.push_back(&r);
+}
+void RenderSystem::RemoveRenderer(Renderer& r) { std::erase(_renderers, &r); }
+
+int RenderSystem::ScreenWidth() const {
+    return !_screenOverride && Window::Current() ? Window::Current()->Width() : _screenWidth;
+}
+int RenderSystem::ScreenHeight() const {
+    return !_screenOverride && Window::Current() ? Window::Current()->Height() : _screenHeight;
+}
+
+int RenderSystem::AddOverlay(int order, std::function<void()> draw) {
+    int id = _nextOverlay++;
+    _overlays.push_back({id, order, std::move(draw)});
+    std::stable_sort(_overlays.begin(), _overlays.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    std::erase_if(_overlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+void RenderSystem::Render() {
+    if (!Engine::Exists() || !Engine::Get().Settings().render || !gl::Available()) return;
+    _current = {};
+    _sorted = _cameras;
+    std::stable_sort(_sorted.begin(), _sorted.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : _sorted)
+        if (c->IsActiveAndEnabled()) RenderCamera(*c);
+    RenderTexture::SetActive(nullptr);
+    for (size_t i = 0; i < _overlays.size(); ++i) _overlays[i].draw();
+    RenderTexture::EndFrame();
+    _last = _current;
+}
+
+void RenderSystem::DrawScene(Camera& camera) {
+    Transform& t = camera.GetTransform();
+    const std::string* tag = camera.ReplacementShader() ? &camera.ReplacementTag() : nullptr;
+    _list.Begin(t.Position(), camera.Forward(), camera.ReplacementShader().get(), tag);
+    _list.SetCullMatrix(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+    for (size_t i = 0; i < _renderers.size(); ++i) {
+        Renderer* r = _renderers[i];
+        if (!r->IsActiveAndEnabled()) continue;
+        if (!(camera.cullingMask & (1u << r->GetObject().Layer()))) continue;
+        r->Collect(_list, camera);
+    }
+    _list.Draw(camera.WorldToCameraMatrix(), camera.ProjectionMatrix(), static_cast<float>(camera.PixelWidth()),
+               static_cast<float>(camera.PixelHeight()), _current);
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    if (!gl::Available()) return;
+    ++_current.cameras;
+    Object& obj = camera.GetObject();
+
+    // The hooks before drawing see the camera's target bound and may still change it (a light camera
+    // takes a fresh temporary texture here).
+    RenderTexture::SetActive(camera.TargetTexture().get());
+    for (auto& c : obj.Components())
+        if (c.get() != &camera && c->IsActiveAndEnabled()) c->OnPreRender(camera);
+    Camera::OnPreRenderEvent().Raise(camera);
+
+    // Which components could take part in the image chain; a change of the set re-enables the chain.
+    uint64_t signature = 1469598103934665603ull;
+    bool anyOther = false;
+    for (auto& c : obj.Components())
+        if (c.get() != &camera && c->IsActiveAndEnabled()) {
+            signature = (signature ^ reinterpret_cast<uintptr_t>(c.get())) * 1099511628211ull;
+            anyOther = true;
+        }
+    if (signature != camera.imageEffectSignature) {
+        camera.imageEffectSignature = signature;
+        camera.imageEffectsIdle = false;
+    }
+    bool chain = anyOther && !camera.imageEffectsIdle;
+
+    std::shared_ptr<RenderTexture> targetRef = camera.TargetTexture();
+    RenderTexture* target = targetRef.get();
+    int tw = camera.TargetWidth(), th = camera.TargetHeight();
+    int vx = static_cast<int>(camera.rect.x * tw), vy = static_cast<int>(camera.rect.y * th);
+    int vw = camera.PixelWidth(), vh = camera.PixelHeight();
+
+    std::shared_ptr<RenderTexture> source;
+    if (chain) {
+        RenderTextureDesc d;
+        d.width = vw;
+        d.height = vh;
+        d.depthBits = 24;
+        d.format = camera.allowHDR && target && target->Format() == RenderTextureFormat::DefaultHDR
+                       ? RenderTextureFormat::DefaultHDR
+                       : RenderTextureFormat::Default;
+        source = RenderTexture::GetTemporary(d);
+        RenderTexture::SetActive(source.get());
+    } else {
+        RenderTexture::SetActive(target);
+        gl::Viewport(vx, vy, vw, vh);
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(vx, vy, vw, vh);
+    }
+    switch (camera.clearFlags) {
+    case CameraClearFlags::SolidColor: Graphics::Clear(true, true, camera.backgroundColor); break;
+    case CameraClearFlags::Depth: Graphics::Clear(false, true, camera.backgroundColor); break;
+    case CameraClearFlags::Nothing: break;
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+    DrawScene(camera);
+
+    for (auto& c : obj.Components())
+        if (c.get() != &camera && c->IsActiveAndEnabled()) c->OnPostRender(camera);
+    Camera::OnPostRenderEvent().Raise(camera);
+
+    if (chain) {
+        bool wrote = false;
+        for (auto& c : obj.Components()) {
+            if (c.get() == &camera || !c->IsActiveAndEnabled()) continue;
+            auto dest = RenderTexture::GetTemporary(source->Desc());
+            RenderTexture::SetActive(dest.get());
+            if (c->OnRenderImage(camera, *source, *dest)) {
+                RenderTexture::ReleaseTemporary(source);
+                source = dest;
+                wrote = true;
+            } else {
+                RenderTexture::ReleaseTemporary(dest);
+            }
+        }
+        if (!wrote) camera.imageEffectsIdle = true;
+        // The finished image goes into the camera's viewport of its target.
+        RenderTexture::SetActive(target);
+        gl::Viewport(vx, vy, vw, vh);
+        const Material* copy = Graphics::CopyMaterial();
+        if (copy) _scratch.DrawFullScreen(*copy, source.get(), static_cast<float>(vw), static_cast<float>(vh), _current);
+        RenderTexture::ReleaseTemporary(source);
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
+} // namespace lw

@@ -1,0 +1,40 @@
+#include "engine/render/ShaderProperties.h"
+
+#include "engine/render/Texture.h"
+
+namespace lw {
+
+float ShaderProperties::GetFloat(const std::string& name, float fallback) const {
+    if (auto* v = Find(name)) {
+        if (auto* f = std::get_if<float>(v)) return *f;
+        if (auto* vec = std::get_if<Vec4>(v)) return vec->x;
+    }
+    return fallback;
+}
+
+Vec4 ShaderProperties::GetVector(const std::string& name, Vec4 fallback) const {
+    if (auto* v = Find(name)) {
+        if (auto* vec = std::get_if<Vec4>(v)) return *vec;
+        if (auto* f = std::get_if<float>(v)) return {*f, *f, *f, *f};
+    }
+    return fallback;
+}
+
+Color ShaderProperties::GetColor(const std::string& name, Color fallback) const {
+    if (auto* v = Find(name))
+        if (auto* vec = std::get_if<Vec4>(v)) return {vec->x, vec->y, vec->z, vec->w};
+    return fallback;
+}
+
+std::shared_ptr<Texture> ShaderProperties::GetTexture(const std::string& name) const {
+    if (auto* v = Find(name))
+        if (auto* t = std::get_if<std::shared_ptr<Texture>>(v)) return *t;
+    return nullptr;
+}
+
+void ShaderProperties::Merge(const ShaderProperties& other) {
+    for (auto& [k, v] : other._values) _values[k] = v;
+    for (auto& k : other._keywords) _keywords.insert(k);
+}
+
+} // namespace lw

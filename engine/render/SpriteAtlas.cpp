@@ -1,0 +1,79 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Texture2D.h"
+
+namespace lw {
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& name) {
+    return Resources::Cached<SpriteAtlas>("atlas:" + name, [&]() -> std::shared_ptr<SpriteAtlas> {
+        std::string jsonPath = Resources::FindFile("art/" + name, {".json"});
+        if (jsonPath.empty()) {
+            Log::Error("[SpriteAtlas::Load] No atlas {0}", name);
+            return nullptr;
+        }
+        std::ifstream in(jsonPath);
+        nlohmann::json desc = nlohmann::json::parse(in, nullptr, false);
+        if (desc.is_discarded() || !desc.is_object()) {
+            Log::Error("[SpriteAtlas::Load] Atlas {0} is not valid JSON", name);
+            return nullptr;
+        }
+        std::string imageName = desc.value("image", name + ".png");
+        auto imagePath = std::filesystem::path(jsonPath).parent_path() / imageName;
+        Bitmap image = Bitmap::LoadPng(imagePath.string());
+        if (image.Empty()) return nullptr;
+        return FromJson(name, desc, image);
+    });
+}
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const std::string& name, const nlohmann::json& desc,
+                                                   const Bitmap& image) {
+    auto atlas = std::make_shared<SpriteAtlas>();
+    atlas->_name = name;
+    bool premultiplied = desc.value("premultiplied", false);
+    atlas->_texture = Texture2D::Create(image, premultiplied);
+    atlas->_texture->SetName(name);
+    float W = static_cast<float>(image.Width()), H = static_cast<float>(image.Height());
+    float defaultPpu = desc.value("pixelsPerUnit", 100.0f);
+    auto sprites = desc.find("sprites");
+    if (sprites == desc.end() || !sprites->is_array()) {
+        Log::Error("[SpriteAtlas::FromJson] Atlas {0} has no sprite list", name);
+        return atlas;
+    }
+    for (const auto& j : *sprites) {
+        // One bad entry is skipped; the rest of the atlas stays usable.
+        try {
+            auto s = std::make_shared<Sprite>();
+            s->name = j.at("name").get<std::string>();
+            auto r = j.at("rect");
+            float x = r.at(0).get<float>(), y = r.at(1).get<float>(), w = r.at(2).get<float>(),
+                  h = r.at(3).get<float>();
+            if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > W || y + h > H) throw std::out_of_range("rect");
+            s->texture = atlas->_texture;
+            s->uv = {x / W, 1 - (y + h) / H, (x + w) / W, 1 - y / H};
+            s->pixelSize = {w, h};
+            s->pixelsPerUnit = j.value("pixelsPerUnit", defaultPpu);
+            if (s->pixelsPerUnit <= 0) s->pixelsPerUnit = defaultPpu > 0 ? defaultPpu : 100;
+            if (auto p = j.find("pivot"); p != j.end()) s->pivot = {p->at(0).get<float>(), p->at(1).get<float>()};
+            if (auto b = j.find("border"); b != j.end())
+                s->border = {b->at(0).get<float>(), b->at(1).get<float>(), b->at(2).get<float>(),
+                             b->at(3).get<float>()};
+            atlas->_sprites[s->name] = s;
+        } catch (const std::exception& e) {
+            Log::Error("[SpriteAtlas::FromJson] Atlas {0}: skipping a bad sprite entry ({1})", name, e.what());
+        }
+    }
+    return atlas;
+}
+
+std::shared_ptr<Sprite> SpriteAtlas::Find(const std::string& sprite) const {
+    auto it = _sprites.find(sprite);
+    return it == _sprites.end() ? nullptr : it->second;
+}
+
+} // namespace lw

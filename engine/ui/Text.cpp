@@ -1,0 +1,60 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Texture2D.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(Text);
+
+void Text::Reflect(Reflector& r) {
+    Graphic::Reflect(r);
+    r.Field("text", text);
+    r.Field("language", language);
+    r.Field("fontSize", fontSize);
+    r.Field("alignment", alignment);
+    r.Field("fontStyle", fontStyle);
+    r.Field("lineSpacing", lineSpacing);
+    r.Field("wrap", wrap);
+}
+
+const TextLayoutResult& Text::Layout(float scale) {
+    _scale = scale > 0 ? scale : 1;
+    TextSettings s;
+    s.fontSize = std::max(1, static_cast<int>(std::lround(fontSize * _scale)));
+    s.language = language;
+    s.style = fontStyle;
+    s.alignment = alignment;
+    if (auto* rt = GetObject().GetComponent<RectTransform>()) {
+        s.width = rt->Size().x * _scale;
+        s.height = rt->Size().y * _scale;
+    }
+    s.wrap = wrap;
+    s.lineSpacing = lineSpacing;
+    if (!_laid || s != _laidSettings || text != _laidText) {
+        TextLayout::Layout(text, s, _layout);
+        _laidText = text;
+        _laidSettings = s;
+        _laid = true;
+    }
+    return _layout;
+}
+
+void Text::Emit(const UIDrawContext& ctx) {
+    if (text.empty()) return;
+    const TextLayoutResult& laid = Layout(ctx.scale);
+    UIRect r = ctx.rect->Rect();
+    Color c = DrawColor(ctx.alpha);
+    float k = 1.0f / _scale;
+    // Layout pixels run down from the rectangle's top-left corner.
+    float left = r.x, top = r.y + r.height;
+    for (const LaidGlyph& g : laid.glyphs)
+        ctx.Quad(left + g.x0 * k, top - g.y1 * k, left + g.x1 * k, top - g.y0 * k, g.uv, c,
+                 g.page);
+}
+
+} // namespace lw

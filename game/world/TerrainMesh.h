@@ -1,0 +1,27 @@
+#pragma once
+// TerrainMesh: the baked mesh of a terrain strip (vertices, uvs, colours, triangles as scene data); on creation
+// it hands the mesh to the object's MeshFilter so its MeshRenderer draws the silhouette.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+
+namespace lw {
+
+class TerrainMesh final : public Component {
+    LW_COMPONENT(TerrainMesh)
+public:
+    std::vector<Vec3> vertices;
+    std::vector<Vec2> uv;
+    std::vector<Color> colors;
+    std::vector<int> triangles;
+
+    void Reflect(Reflector& r) override;
+    void Awake() override;
+    /// Rebuilds the MeshFilter's mesh from the fields (after code changed them).
+    void Apply();
+};
+
+} // namespace lw
