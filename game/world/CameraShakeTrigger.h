@@ -3,10 +3,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/world/PositionShaker.h"
 
 namespace lw {
-
-class PositionShaker;
 
 class CameraShakeTrigger final : public Component {
     LW_COMPONENT(CameraShakeTrigger)

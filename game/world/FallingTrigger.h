@@ -5,10 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace lw {
-
-class Rigidbody2D;
 
 class FallingTrigger final : public Component {
     LW_COMPONENT(FallingTrigger)

@@ -6,10 +6,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace lw {
-
-class Rigidbody2D;
 
 class RotatingCog final : public Component {
     LW_COMPONENT(RotatingCog)
