@@ -23,17 +23,15 @@
 
 namespace {
 
-lw::Window& SharedWindow() {
-    static lw::Window window;
-    if (!window.IsOpen()) {
+void SharedWindow() {
+    if (!lw::Window::IsOpen()) {
         lw::WindowSettings s;
         s.width = 480;
         s.height = 270;
         s.headless = true;
         s.vsync = false;
-        window.Open(s);
+        lw::Window::Open(s);
     }
-    return window;
 }
 
 std::unique_ptr<lw::Engine> MakeEngine() {

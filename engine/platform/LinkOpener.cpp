@@ -15,7 +15,9 @@ std::function<void(const std::string&)>& Handler() {
 }
 } // namespace
 
-void LinkOpener::SetHandler(std::function<void(const std::string&)> handler) { Handler() = std::move(handler); }
+void LinkOpener::SetHandler(std::function<void(const std::string&)> handler) {
+    Handler() = std::move(handler);
+}
 
 void LinkOpener::Open(const std::string& url) {
     if (Handler()) {
@@ -24,7 +26,8 @@ void LinkOpener::Open(const std::string& url) {
     }
     Log::Info("[LinkOpener] Opening {0}", url);
     if (Engine::Exists() && Engine::Get().Settings().headless) return;
-    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("[LinkOpener] Could not open {0}: {1}", url, std::string(SDL_GetError()));
+    if (SDL_OpenURL(url.c_str()) != 0)
+        Log::Warning("[LinkOpener] Could not open {0}: {1}", url, std::string(SDL_GetError()));
 }
 
 } // namespace lw

@@ -55,13 +55,13 @@ void Camera::ResetReplacementShader() {
 int Camera::TargetWidth() const {
     if (_target) return _target->Width();
     if (Engine::Exists()) return Engine::Get().System<RenderSystem>().ScreenWidth();
-    return Window::Current() ? Window::Current()->Width() : 1;
+    return Window::IsOpen() ? Window::Width() : 1;
 }
 
 int Camera::TargetHeight() const {
     if (_target) return _target->Height();
     if (Engine::Exists()) return Engine::Get().System<RenderSystem>().ScreenHeight();
-    return Window::Current() ? Window::Current()->Height() : 1;
+    return Window::IsOpen() ? Window::Height() : 1;
 }
 
 int Camera::PixelWidth() const { return std::max(1, static_cast<int>(std::lround(rect.z * TargetWidth()))); }

@@ -15,6 +15,14 @@ public:
     explicit Material(std::shared_ptr<Shader> shader);
     /// A new material with the named shader; null (and a logged error) when the shader is missing.
     static std::shared_ptr<Material> Create(const std::string& shaderName);
+    /// A material asset, shared while anything holds it: materials/<name>.json =
+    ///   {"shader": "Sprites/Default", "renderQueue": 3000, "keywords": ["MULTI_SHADOW"],
+    ///    "floats": {"_LightStrength": 1}, "colors": {"_Color": [1, 1, 1, 1]}, "vectors": {"_Dir": [0, 1, 0, 0]},
+    ///    "textures": {"_MainTex": "atlas/sprite"}}
+    /// A texture given as "atlas/sprite" is the sprite's atlas page with <name>_ST set to the sprite's region,
+    /// so 0..1 texture coordinates cover just that sprite; "atlas" alone is the whole page. Null (and a logged
+    /// error) when the file or its shader is missing; bad values are logged and skipped.
+    static std::shared_ptr<Material> Load(const std::string& name);
     /// An independent copy (shader, values, keywords, queue).
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
     Material(const Material&) = default;

@@ -27,10 +27,10 @@ void RenderSystem::AddRenderer(Renderer& r) {
 void RenderSystem::RemoveRenderer(Renderer& r) { std::erase(_renderers, &r); }
 
 int RenderSystem::ScreenWidth() const {
-    return !_screenOverride && Window::Current() ? Window::Current()->Width() : _screenWidth;
+    return !_screenOverride && Window::IsOpen() ? Window::Width() : _screenWidth;
 }
 int RenderSystem::ScreenHeight() const {
-    return !_screenOverride && Window::Current() ? Window::Current()->Height() : _screenHeight;
+    return !_screenOverride && Window::IsOpen() ? Window::Height() : _screenHeight;
 }
 
 int RenderSystem::AddOverlay(int order, std::function<void()> draw) {

@@ -119,7 +119,7 @@ void RenderTexture::SetActive(RenderTexture* target) {
         gl::Viewport(0, 0, target->Width(), target->Height());
     } else {
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (Window* w = Window::Current()) gl::Viewport(0, 0, w->Width(), w->Height());
+        if (Window::IsOpen()) gl::Viewport(0, 0, Window::Width(), Window::Height());
     }
 }
 

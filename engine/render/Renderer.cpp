@@ -32,6 +32,7 @@ const std::shared_ptr<Material>& Renderer::SharedMaterial() const {
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _instance.reset();
+    _materialName.clear();
     if (_materials.empty()) _materials.push_back(std::move(material));
     else _materials.front() = std::move(material);
 }
@@ -64,7 +65,15 @@ void Renderer::Reflect(Reflector& r) {
     r.Field("sortingLayerName", _sortingLayerName);
     r.Field("sortingOrder", sortingOrder);
     r.Field("shader", _shaderName);
-    if (r.IsReading()) _sortingLayer = SortingLayers::Order(_sortingLayerName);
+    std::string material = _materialName;
+    r.Field("material", material);
+    if (r.IsReading()) {
+        _sortingLayer = SortingLayers::Order(_sortingLayerName);
+        if (material != _materialName) {
+            if (auto m = material.empty() ? nullptr : Material::Load(material)) SetSharedMaterial(m);
+            _materialName = material;
+        }
+    }
 }
 
 void Renderer::Awake() { _sortingLayer = SortingLayers::Order(_sortingLayerName); }

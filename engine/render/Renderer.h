@@ -54,6 +54,8 @@ protected:
     int _sortingLayer = 1;
     /// Scene data: a shader name; renderers naming the same shader share one material.
     std::string _shaderName;
+    /// Scene data: a material asset (materials/<name>.json), shared by the renderers that name it.
+    std::string _materialName;
 };
 
 /// A material shared by everything that asks for the same shader by name (so they batch together).

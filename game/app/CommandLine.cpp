@@ -1,4 +1,3 @@
-#include "game/core/GameContext.h"
 #include "game/app/CommandLine.h"
 
 #include <charconv>

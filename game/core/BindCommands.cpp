@@ -1,7 +1,7 @@
-#include "game/core/GameContext.h"
 #include "game/core/BindCommands.h"
 
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/core/StartCommand.h"
 #include "game/core/TrackFunnelStep.h"
 #include "game/flow/HandleLevelFailed.h"

@@ -1,7 +1,7 @@
-#include "game/core/GameContext.h"
 #include "game/core/BindMediators.h"
 
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/core/InitMediator.h"
 #include "game/core/InitView.h"
 #include "game/gameplay/LevelMediator.h"

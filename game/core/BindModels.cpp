@@ -1,9 +1,9 @@
-#include "game/core/GameContext.h"
 #include "game/core/BindModels.h"
 
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/core/Singleton.h"
 #include "game/state/Configuration.h"
 #include "game/state/Game.h"

@@ -1,7 +1,7 @@
-#include "game/core/GameContext.h"
 #include "game/core/BindServices.h"
 
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/core/Singleton.h"
 #include "game/core/TrackingService.h"
 #include "game/state/BackButtonService.h"

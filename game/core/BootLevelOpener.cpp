@@ -16,7 +16,8 @@ LW_REGISTER_COMPONENT(BootLevelOpener);
 void BootLevelOpener::Update() {
     SceneManager& scenes = Engine::Get().Scenes();
     GameContext* ctx = GameContext::Current();
-    if (!ctx || scenes.Busy() || !scenes.GetSceneByName(SceneNames::Home) || scenes.GetSceneByName(SceneNames::QuillIntro))
+    if (!ctx || scenes.Busy() || !scenes.GetSceneByName(SceneNames::Home) ||
+        scenes.GetSceneByName(SceneNames::QuillIntro))
         return;
     auto& world = ctx->injector.Get<WorldConfigService>();
     const LevelConfig* level = world.GetLevelById(levelId);

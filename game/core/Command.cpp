@@ -4,6 +4,8 @@
 
 namespace lw {
 
-void Command::Dispatch(EventId id, std::any data) { context->Dispatch(id, std::move(data)); }
+void Command::Dispatch(EventId id, std::any data) {
+    context->Dispatch(id, std::move(data));
+}
 
 } // namespace lw

@@ -27,4 +27,3 @@ protected:
 };
 
 } // namespace lw
-

@@ -32,7 +32,8 @@ public:
         std::vector<Factory> out;
         auto it = _bindings.find(key);
         if (it == _bindings.end()) return out;
-        for (auto& b : it->second) out.push_back(b.factory);
+        for (auto& b : it->second)
+            out.push_back(b.factory);
         std::erase_if(it->second, [](const Binding& b) { return b.oneShot; });
         if (it->second.empty()) _bindings.erase(it);
         return out;

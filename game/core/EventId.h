@@ -51,9 +51,15 @@ enum class ContextEvent { START = 0 };
 
 /// One bus key for all three event kinds.
 using EventKey = int;
-constexpr EventKey KeyOf(EventId e) { return static_cast<int>(e); }
-constexpr EventKey KeyOf(GameContextEvent e) { return 10000 + static_cast<int>(e); }
-constexpr EventKey KeyOf(ContextEvent e) { return 20000 + static_cast<int>(e); }
+constexpr EventKey KeyOf(EventId e) {
+    return static_cast<int>(e);
+}
+constexpr EventKey KeyOf(GameContextEvent e) {
+    return 10000 + static_cast<int>(e);
+}
+constexpr EventKey KeyOf(ContextEvent e) {
+    return 20000 + static_cast<int>(e);
+}
 
 /// A dispatched event and its optional payload, alive for the length of the dispatch.
 struct GameEvent {

@@ -21,11 +21,14 @@ GameContext::~GameContext() {
         const View* v = _order.back();
         RemoveView(*const_cast<View*>(v));
     }
-    for (auto it = _teardown.rbegin(); it != _teardown.rend(); ++it) (*it)();
+    for (auto it = _teardown.rbegin(); it != _teardown.rend(); ++it)
+        (*it)();
     if (_current == this) _current = nullptr;
 }
 
-GameContext* GameContext::Current() { return _current; }
+GameContext* GameContext::Current() {
+    return _current;
+}
 
 void GameContext::Start() {
     mapBindings();

@@ -1,8 +1,8 @@
-#include "game/core/GameContext.h"
 #include "game/core/GameRoot.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/Screen.h"
+#include "game/core/GameContext.h"
 
 namespace lw {
 
@@ -14,6 +14,8 @@ void GameRoot::Awake() {
     if (!_context) _context = std::make_unique<GameContext>(this);
 }
 
-void GameRoot::OnDestroy() { _context.reset(); }
+void GameRoot::OnDestroy() {
+    _context.reset();
+}
 
 } // namespace lw

@@ -10,9 +10,13 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(InitView);
 
-void InitView::Reflect(Reflector& r) { r.Field("cameraObject", cameraObject); }
+void InitView::Reflect(Reflector& r) {
+    r.Field("cameraObject", cameraObject);
+}
 
-void InitView::Start() { LoadNextScene(); }
+void InitView::Start() {
+    LoadNextScene();
+}
 
 void InitView::LoadNextScene() {
     if (Object* camera = cameraObject.Get()) Engine::Get().Destroy(*camera);

@@ -13,7 +13,8 @@ namespace lw {
 class Injector final {
 public:
     template <class T> void BindSingleton() {
-        _entries[std::type_index(typeid(T))] = Entry{nullptr, [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }};
+        _entries[std::type_index(typeid(T))] =
+            Entry{nullptr, [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }};
     }
     template <class T> void BindValue(std::shared_ptr<T> instance) {
         _entries[std::type_index(typeid(T))] = Entry{std::static_pointer_cast<void>(std::move(instance)), nullptr};

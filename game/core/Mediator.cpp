@@ -6,7 +6,9 @@
 
 namespace lw {
 
-void Mediator::Dispatch(EventId id, std::any data) { context->Dispatch(id, std::move(data)); }
+void Mediator::Dispatch(EventId id, std::any data) {
+    context->Dispatch(id, std::move(data));
+}
 
 EventHandle Mediator::AddContextListener(EventId id, std::function<void(const GameEvent&)> listener) {
     EventHandle h = context->AddListener(id, std::move(listener));
@@ -24,7 +26,8 @@ void Mediator::RemoveContextListener(EventId id, EventHandle handle) {
 }
 
 void Mediator::RemoveContextListeners() {
-    for (auto& [id, h] : _listeners) context->RemoveListener(id, h);
+    for (auto& [id, h] : _listeners)
+        context->RemoveListener(id, h);
     _listeners.clear();
 }
 

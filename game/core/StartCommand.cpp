@@ -1,7 +1,7 @@
-#include "game/core/GameContext.h"
 #include "game/core/StartCommand.h"
 
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/state/BackButtonService.h"
 #include "game/state/Configuration.h"
 #include "game/state/Game.h"

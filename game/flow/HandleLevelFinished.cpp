@@ -1,9 +1,9 @@
-#include "game/core/GameContext.h"
 #include "game/flow/HandleLevelFinished.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/ServiceInterfaces.h"
 #include "game/flow/SceneSwitch.h"
 #include "game/state/ConfigService.h"
@@ -22,8 +22,8 @@ struct LevelAchievement {
     const char* fallback;
 };
 constexpr LevelAchievement LEVEL_ACHIEVEMENTS[] = {
-    {"w01_10", "achievement.world1", "lw_world_1"}, {"w02_10", "achievement.world2", "lw_world_2"},
-    {"w03_10", "achievement.world3", "lw_world_3"}, {"w04_10", "achievement.world4", "lw_world_4"},
+    {"w01_10", "achievement.world1", "lw_world_1"},   {"w02_10", "achievement.world2", "lw_world_2"},
+    {"w03_10", "achievement.world3", "lw_world_3"},   {"w04_10", "achievement.world4", "lw_world_4"},
     {"credits", "achievement.credits", "lw_credits"},
 };
 

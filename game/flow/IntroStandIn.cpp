@@ -27,7 +27,8 @@ void IntroStandIn::Start() {
         loadHome();
         return;
     }
-    scenes.LoadSceneAsync(SceneNames::PERSISTENT_UI, LoadSceneMode::Additive)->completed.Subscribe([loadHome](AsyncOperation&) { loadHome(); });
+    scenes.LoadSceneAsync(SceneNames::PERSISTENT_UI, LoadSceneMode::Additive)
+        ->completed.Subscribe([loadHome](AsyncOperation&) { loadHome(); });
 }
 
 } // namespace lw

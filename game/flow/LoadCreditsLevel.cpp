@@ -1,6 +1,6 @@
-#include "game/core/GameContext.h"
 #include "game/flow/LoadCreditsLevel.h"
 
+#include "game/core/GameContext.h"
 #include "game/flow/SceneNames.h"
 #include "game/flow/SceneSwitch.h"
 #include "game/state/UserState.h"

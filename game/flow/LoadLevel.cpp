@@ -1,7 +1,7 @@
-#include "game/core/GameContext.h"
 #include "game/flow/LoadLevel.h"
 
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/flow/SceneSwitch.h"
 #include "game/state/Game.h"
 #include "game/state/UIState.h"

@@ -1,7 +1,7 @@
-#include "game/core/GameContext.h"
 #include "game/flow/RestartLevel.h"
 
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/flow/SceneSwitch.h"
 #include "game/state/UserState.h"
 

@@ -18,7 +18,9 @@ std::string SceneSwitch::BaseName(const std::string& nameOrPath) {
     return slash == std::string::npos ? nameOrPath : nameOrPath.substr(slash + 1);
 }
 
-static bool IsPermanent(const Scene& s) { return s.Name() == SceneNames::Init || s.Name() == SceneNames::PERSISTENT_UI; }
+static bool IsPermanent(const Scene& s) {
+    return s.Name() == SceneNames::Init || s.Name() == SceneNames::PERSISTENT_UI;
+}
 
 Scene* SceneSwitch::ContentScene() {
     auto loaded = Engine::Get().Scenes().LoadedScenes();

@@ -1,8 +1,8 @@
-#include "game/core/GameContext.h"
 #include "game/flow/ShowWorlmap.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/flow/SceneNames.h"
 #include "game/flow/SceneSwitch.h"
 

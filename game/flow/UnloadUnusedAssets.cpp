@@ -7,6 +7,8 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(UnloadUnusedAssets);
 
-void UnloadUnusedAssets::OnEnable() { Resources::UnloadUnusedAssets(); }
+void UnloadUnusedAssets::OnEnable() {
+    Resources::UnloadUnusedAssets();
+}
 
 } // namespace lw

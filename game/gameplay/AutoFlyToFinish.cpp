@@ -11,7 +11,9 @@ AutoFlyToFinish::AutoFlyToFinish(Vec3 target_, Vec3 startPosition, Vec2 entryVel
 Vec3 AutoFlyToFinish::Advance(float dt) {
     _currentTime += dt;
     // A flight without a positive duration is over at once.
-    const float t = duration > 0 ? Clamp01(_currentTime / duration) : 1.0f;
+    // Fixed steps summed in float land a hair short of the duration; the flight must still end exactly on the
+    // target when the level-end timer, counted in game time, fires.
+    const float t = duration > 0 && duration - _currentTime > 1e-4f ? Clamp01(_currentTime / duration) : 1.0f;
     velocityPosition += lastVelocity * (1 - t) * dt;
     return velocityPosition + (target - velocityPosition) * t;
 }

@@ -1,6 +1,7 @@
 #include "game/gameplay/GuideView.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -40,7 +41,15 @@ void GuideView::Awake() {
     _flickering = RandomSineFlickering(0.3f, 0.6f, 0.2f, 0.4f);
 }
 
-void GuideView::OnEnable() {
+void GuideView::OnEnable() { SubscribeToLight(); }
+
+void GuideView::Start() {
+    if (!LightController) LightController = Engine::Get().FindObjectOfType<lw::LightController>();
+    SubscribeToLight();
+}
+
+void GuideView::SubscribeToLight() {
+    if (_subscribed) return;
     if (lw::LightController* light = LightController.Get()) {
         _rechargeHandle = light->onLightRecharge.Subscribe([this](float value) { HandleLightRecharge(value); });
         _subscribed = true;

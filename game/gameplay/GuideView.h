@@ -51,6 +51,8 @@ public:
     void Reflect(Reflector& r) override;
     void Awake() override;
     void OnEnable() override;
+    /// Finds the scene's light controller when the scene did not name one.
+    void Start() override;
     void OnDisable() override;
     void FixedUpdate() override;
 
@@ -80,6 +82,7 @@ public:
 
 private:
     void ShowLightStrength(float value);
+    void SubscribeToLight();
 
     Ref<Rigidbody2D> _rigidbody;
     bool _isMouseDown = false;

@@ -35,6 +35,10 @@ void LevelView::Reflect(Reflector& r) {
 void LevelView::Awake() {}
 
 void LevelView::Start() {
+    Engine& e = Engine::Get();
+    if (!GuideView) GuideView = e.FindObjectOfType<lw::GuideView>();
+    if (!SwarmView) SwarmView = e.FindObjectOfType<lw::SwarmView>();
+    if (!LightController) LightController = e.FindObjectOfType<lw::LightController>();
     View::Awake();
     if (IsMediated()) return;
     StartSoloMode(GameContext::Current() ? "no mediator is bound for LevelView" : "no application context");

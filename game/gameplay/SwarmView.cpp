@@ -24,7 +24,20 @@ void SwarmView::Reflect(Reflector& r) {
     r.Field("lightController", lightController);
 }
 
-void SwarmView::OnEnable() {
+void SwarmView::OnEnable() { SubscribeToLight(); }
+
+void SwarmView::Start() {
+    FindMissingReferences();
+    SubscribeToLight();
+}
+
+void SwarmView::FindMissingReferences() {
+    if (!guideView) guideView = Engine::Get().FindObjectOfType<lw::GuideView>();
+    if (!lightController) lightController = Engine::Get().FindObjectOfType<lw::LightController>();
+}
+
+void SwarmView::SubscribeToLight() {
+    if (_subscribed || _stopped) return;
     if (lw::LightController* light = lightController.Get()) {
         _ranOutHandle = light->onLightRanOut.Subscribe([this] { onLightRanOut.Raise(); });
         _subscribed = true;
@@ -57,6 +70,7 @@ void SwarmView::FixedUpdate() {
 
 void SwarmView::SpawnInitialWisps(int count) {
     wisps.clear();
+    FindMissingReferences();
     lw::GuideView* guide = guideView.Get();
     if (!guide) {
         Log::Error("[SwarmView::SpawnInitialWisps] No guide to spawn the swarm around");

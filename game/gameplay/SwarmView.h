@@ -40,6 +40,8 @@ public:
 
     void Reflect(Reflector& r) override;
     void OnEnable() override;
+    /// Finds the scene's guide and light controller when the scene did not name them.
+    void Start() override;
     void OnDisable() override;
     void FixedUpdate() override;
 
@@ -60,6 +62,8 @@ public:
 
 private:
     static constexpr float _spawnRadius = 0.5f;
+    void FindMissingReferences();
+    void SubscribeToLight();
 
     bool _shouldNotifyLow = true;
     bool _stopped = false;

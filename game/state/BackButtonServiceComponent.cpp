@@ -15,9 +15,13 @@ BackButtonServiceComponent::KeySource& Source() {
 }
 } // namespace
 
-void BackButtonServiceComponent::SetKeySource(KeySource source) { Source() = std::move(source); }
+void BackButtonServiceComponent::SetKeySource(KeySource source) {
+    Source() = std::move(source);
+}
 
-bool BackButtonServiceComponent::BackKeyDown() { return Source() ? Source()() : false; }
+bool BackButtonServiceComponent::BackKeyDown() {
+    return Source() ? Source()() : false;
+}
 
 void BackButtonServiceComponent::Update() {
     const float d = Time::UnscaledDeltaTime();

@@ -16,7 +16,9 @@ std::shared_ptr<const nlohmann::json> LoadConfigResource(const std::string& conf
     return Resources::LoadJson(path);
 }
 
-void ConfigService::LoadConfigFiles() { ParseGlobal(); }
+void ConfigService::LoadConfigFiles() {
+    ParseGlobal();
+}
 
 std::shared_ptr<const nlohmann::json> ConfigService::LoadConfig(const std::string& configName) {
     return LoadConfigResource(configName, "[ConfigService::LoadConfig] Failed to load config={0}");
@@ -33,7 +35,9 @@ void ConfigService::ParseGlobal() {
     }
 }
 
-static std::string TextForm(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+static std::string TextForm(const nlohmann::json& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
 
 int ConfigService::GetGlobalInt(const std::string& id, int defaultValue) const {
     auto it = globalMap.find(id);

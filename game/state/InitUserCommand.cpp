@@ -9,6 +9,7 @@
 #include "game/state/Configuration.h"
 #include "game/state/Game.h"
 #include "game/state/StorageService.h"
+#include "game/state/UIState.h"
 #include "game/state/UserState.h"
 #include "game/ui/ReviewState.h"
 #include "game/ui/UIScreenId.h"
@@ -69,7 +70,9 @@ void InitUserCommand::Execute() {
         game.explorerMode = false;
         game.lightDuration = config.settings.hardLightDuration;
         break;
-    case Difficulty::Explorer: game.explorerMode = true; break;
+    case Difficulty::Explorer:
+        game.explorerMode = true;
+        break;
     }
 
     if (audio) {
@@ -82,6 +85,9 @@ void InitUserCommand::Execute() {
     user.gameStarts += 1;
 
     if (user.gameStarts % GAMESTARTS_FOR_APPS_RATING == 0) {
+        // Start-up runs before any screen's scene is loaded, so the request is also kept for the prompt to find
+        // when it registers.
+        Get<UIState>().pendingScreens.push_back(static_cast<int32_t>(UIScreenId::RateUs));
         Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::RateUs});
         ReviewState::SetAppVersionReviewed(AppInfo::Version());
     }

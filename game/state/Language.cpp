@@ -10,7 +10,9 @@
 
 namespace lw {
 
-Language& Language::Instance() { return Singleton::Get<Language>(); }
+Language& Language::Instance() {
+    return Singleton::Get<Language>();
+}
 
 bool Language::IsSupported(const std::string& code) {
     return std::find(supportedLanguages.begin(), supportedLanguages.end(), code) != supportedLanguages.end();
@@ -56,7 +58,8 @@ std::string Language::GetText(const std::string& key, const std::map<std::string
     std::string text = languageKeys.at(currentLanguage).at(key);
     for (const auto& [name, value] : replacements) {
         const std::string placeholder = "${" + name + "}";
-        for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+        for (size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size()))
             text.replace(at, placeholder.size(), value);
     }
     return text;

@@ -18,7 +18,9 @@ std::string LocalDateTime::ToString() const {
     return buf;
 }
 
-static bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+static bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view text) {
     // Exactly "MM/dd/yyyy HH:mm:ss".

@@ -7,6 +7,8 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(LocalizedContent);
 
-void LocalizedContent::Reflect(Reflector& r) { r.Field("language", language); }
+void LocalizedContent::Reflect(Reflector& r) {
+    r.Field("language", language);
+}
 
 } // namespace lw

@@ -9,7 +9,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(PopupLanguageHelper);
 
-void PopupLanguageHelper::Reflect(Reflector& r) { r.Field("crossPromotionPopup", crossPromotionPopup); }
+void PopupLanguageHelper::Reflect(Reflector& r) {
+    r.Field("crossPromotionPopup", crossPromotionPopup);
+}
 
 void PopupLanguageHelper::Apply() {
     if (auto* popup = dynamic_cast<ILanguageSettable*>(crossPromotionPopup.Get()))

@@ -5,6 +5,8 @@
 
 namespace lw {
 
-void SaveUserStateCommand::Execute() { Get<StorageService>().Save(UserState::STORAGE_ID, Get<UserState>().ToJson()); }
+void SaveUserStateCommand::Execute() {
+    Get<StorageService>().Save(UserState::STORAGE_ID, Get<UserState>().ToJson());
+}
 
 } // namespace lw

@@ -6,7 +6,9 @@
 
 namespace lw {
 
-std::string StorageService::IdToKey(const std::string& id) const { return Format(KEY_FORMAT_STRING, id); }
+std::string StorageService::IdToKey(const std::string& id) const {
+    return Format(KEY_FORMAT_STRING, id);
+}
 
 std::optional<std::string> StorageService::Load(const std::string& id) {
     const std::string key = IdToKey(id);

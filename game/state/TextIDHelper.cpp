@@ -11,7 +11,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(TextIDHelper);
 
-void TextIDHelper::Reflect(Reflector& r) { r.Field("textID", textID); }
+void TextIDHelper::Reflect(Reflector& r) {
+    r.Field("textID", textID);
+}
 
 void TextIDHelper::OnEnable() {
     UpdateText();

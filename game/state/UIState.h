@@ -2,6 +2,7 @@
 // UIState: what screens and scene switches share: the pending continuation of a transition, flags one screen
 // leaves for the next, the count of open popups and the back-button action stack. Never stored.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ public:
     std::optional<std::string> currentScene;
     bool autoPlayWorldmap = false;
     bool showWorldmapUnlockAnimation = false;
+    /// Screens asked for before any scene that holds them was loaded (the rating prompt of start-up): a screen
+    /// whose id is listed shows itself when it registers.
+    std::vector<int32_t> pendingScreens;
     /// The cutscene shown by the last LOAD_LEVEL; null after a level was loaded without one.
     std::optional<std::string> lastPlayedCutscene = std::string();
 

@@ -25,11 +25,14 @@ bool UserState::Progress::HasObjectivesCollected() const {
 
 int UserState::Progress::AmountObjectivesCollected() const {
     int n = 0;
-    for (auto& [key, level] : levels) n += static_cast<int>(level.specialWispsCollected.size());
+    for (auto& [key, level] : levels)
+        n += static_cast<int>(level.specialWispsCollected.size());
     return n;
 }
 
-void UserState::Update(const UserState& s) { *this = s; }
+void UserState::Update(const UserState& s) {
+    *this = s;
+}
 
 void UserState::AddProgressMarker(const std::string& id) {
     if (!HasProgressMarker(id)) progressMarker.push_back(id);

@@ -7,8 +7,6 @@
 
 namespace lw {
 
-
-
 void WorldConfigService::LoadConfigFiles() {
     for (const auto& id : CONFIG_IDS) {
         Log::Info("[WorldConfigService::LoadConfigFiles] Loading configuration file with id={0}", id);
@@ -46,7 +44,8 @@ void WorldConfigService::ParseWorldmap() {
             throw std::runtime_error("level " + std::to_string(i) + ": \"world\" missing or not an integer");
         l.world = w->get<int>();
         l.index = static_cast<int>(i);
-        if (i + 1 < list.size() && list[i + 1].is_object() && list[i + 1].contains("id") && list[i + 1]["id"].is_string())
+        if (i + 1 < list.size() && list[i + 1].is_object() && list[i + 1].contains("id") &&
+            list[i + 1]["id"].is_string())
             l.next = list[i + 1]["id"].get<std::string>();
         if (GetLevelById(l.id)) throw std::runtime_error("level " + std::to_string(i) + ": duplicate id " + l.id);
         worldMap.push_back(std::move(l));

@@ -1,11 +1,11 @@
 #pragma once
-// FadeableCanvasGroup: fades the alpha of its object's interface group, one fade at a time. Fades run on
-// real time, so a cover or a dialogue never freezes while game time is stopped.
+// FadeableCanvasGroup: fades the alpha of its object's interface group, one linear fade at a time. Fades run
+// on real time, so a cover or a dialogue never freezes while game time is stopped.
 
-#include <cstdint>
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace lw {
 
@@ -16,7 +16,8 @@ public:
 
     void FadeIn(std::function<void()> onComplete);
     void FadeOut(std::function<void()> onComplete);
-    /// Stops the running fade without completing it and fades linearly to targetValue.
+    /// Stops the running fade without completing it and fades linearly to targetValue (at once for a duration
+    /// of 0 or less).
     void FadeTo(float targetValue, float duration, std::function<void()> onComplete);
     /// Stops the running fade and sets the alpha at once.
     void SetAlpha(float alpha);
@@ -24,17 +25,14 @@ public:
     void ResetTween();
 
     float Alpha() const { return alpha; }
-    bool IsFading() const { return _tween != 0; }
+    bool IsFading() const { return _tween.IsActive(); }
 
     float fadeDuration = 0.5f;
     /// The group's opacity, 0..1.
     float alpha = 1;
 
 private:
-    Routine Fade(float from, float to, float duration, uint64_t generation, std::function<void()> onComplete);
-    RoutineId _tween = 0;
-    uint64_t _generation = 0;
-    uint64_t _finished = 0;
+    TweenHandle _tween;
 };
 
 } // namespace lw

@@ -8,7 +8,8 @@ namespace lw {
 class IParentalGate {
 public:
     virtual ~IParentalGate() = default;
-    virtual void Show(std::function<void()> onSuccess, std::function<void()> onFailure, std::function<void()> onCancel) = 0;
+    virtual void Show(std::function<void()> onSuccess, std::function<void()> onFailure,
+                      std::function<void()> onCancel) = 0;
 };
 
 } // namespace lw

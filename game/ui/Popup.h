@@ -2,6 +2,7 @@
 // Popup: a panel that moves up into place from below the screen and back down out of it.
 
 #include "engine/core/Component.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace lw {
 
@@ -18,7 +19,7 @@ public:
 
 private:
     float _restY = 0;
-    RoutineId _move = 0;
+    TweenHandle _move;
 };
 
 } // namespace lw

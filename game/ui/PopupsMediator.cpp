@@ -1,7 +1,7 @@
-#include "game/core/GameContext.h"
 #include "game/ui/PopupsMediator.h"
 
 #include "engine/platform/LinkOpener.h"
+#include "game/core/GameContext.h"
 #include "game/state/ConfigService.h"
 #include "game/state/UserState.h"
 

@@ -47,7 +47,12 @@ void PopupsView::OnMoreApps() {
         Close();
         return;
     }
-    gate->Show([this] { onMoreApps.Raise(); Close(); }, [this] { Close(); }, [this] { Close(); });
+    gate->Show(
+        [this] {
+            onMoreApps.Raise();
+            Close();
+        },
+        [this] { Close(); }, [this] { Close(); });
 }
 
 void PopupsView::Close() {

@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
-#include "game/ui/UIMotion.h"
+#include "engine/tween/Tweens.h"
 
 namespace lw {
 
@@ -19,7 +19,9 @@ void SimpleSlider::Reflect(Reflector& r) {
     r.Field("_val", _val);
 }
 
-void SimpleSlider::Start() { range = _max - _min; }
+void SimpleSlider::Start() {
+    range = _max - _min;
+}
 
 void SimpleSlider::SetMin(float v) {
     _min = v;
@@ -41,9 +43,8 @@ void SimpleSlider::Redraw() {
     // A zero range shows nothing rather than dividing by zero.
     const float share = range != 0 ? _val / range : 0;
     const float y = barHeight * share - barHeight;
-    if (_move) StopRoutine(_move);
-    Transform& t = mask->GetTransform();
-    _move = StartRoutine(UIMotion::MoveLocalY(t, t.LocalPosition().y, y, 0.5f, 0, UIMotion::EaseOutSine, [this] { _move = 0; }));
+    _move.Kill();
+    _move = Tweens::LocalMoveY(mask->GetTransform(), y, 0.5f).SetEase(Ease::OutSine);
 }
 
 } // namespace lw

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace lw {
 
@@ -31,7 +32,7 @@ private:
     float _min = 0;
     float _max = 1;
     float _val = 0;
-    RoutineId _move = 0;
+    TweenHandle _move;
 };
 
 } // namespace lw

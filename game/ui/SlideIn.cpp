@@ -2,33 +2,38 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
-#include "game/ui/UIMotion.h"
+#include "engine/tween/Tweens.h"
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(SlideIn);
 
-void SlideIn::Awake() { _restY = GetTransform().LocalPosition().y; }
+void SlideIn::Awake() {
+    _restY = GetTransform().LocalPosition().y;
+}
 
 void SlideIn::Show(bool alreadyActive) {
     GetObject().SetActive(true);
-    if (_move) StopRoutine(_move);
-    _move = 0;
+    _move.Kill();
     if (alreadyActive) return;
-    _move = StartRoutine(UIMotion::MoveLocalY(GetTransform(), _restY + SLIDE_DISTANCE, _restY, UI_TRANSITION_DURATION,
-                                              UI_TRANSITION_DURATION, UIMotion::EaseOutBack, [this] { _move = 0; }));
+    _move = Tweens::LocalMoveY(GetTransform(), _restY, UI_TRANSITION_DURATION)
+                .FromValue(_restY + SLIDE_DISTANCE)
+                .SetEase(Ease::OutBack)
+                .SetDelay(UI_TRANSITION_DURATION)
+                .SetUnscaled();
 }
 
 void SlideIn::Hide() {
-    if (_move) StopRoutine(_move);
+    _move.Kill();
     const float y = GetTransform().LocalPosition().y;
-    _move = StartRoutine(UIMotion::MoveLocalY(GetTransform(), y, y + SLIDE_DISTANCE, UI_TRANSITION_DURATION, 0,
-                                              UIMotion::EaseOutBack, [this] {
-                                                  _move = 0;
-                                                  Vec3 p = GetTransform().LocalPosition();
-                                                  GetTransform().SetLocalPosition({p.x, _restY, p.z});
-                                                  GetObject().SetActive(false);
-                                              }));
+    _move = Tweens::LocalMoveY(GetTransform(), y + SLIDE_DISTANCE, UI_TRANSITION_DURATION)
+                .SetEase(Ease::OutBack)
+                .SetUnscaled()
+                .OnComplete([this] {
+                    Vec3 p = GetTransform().LocalPosition();
+                    GetTransform().SetLocalPosition({p.x, _restY, p.z});
+                    GetObject().SetActive(false);
+                });
 }
 
 } // namespace lw

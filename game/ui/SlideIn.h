@@ -2,6 +2,7 @@
 // SlideIn: a panel that slides down into place from above and back up out of it.
 
 #include "engine/core/Component.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace lw {
 
@@ -18,7 +19,7 @@ public:
 
 private:
     float _restY = 0;
-    RoutineId _move = 0;
+    TweenHandle _move;
 };
 
 } // namespace lw

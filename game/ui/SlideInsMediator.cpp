@@ -1,12 +1,10 @@
-#include "game/core/GameContext.h"
 #include "game/ui/SlideInsMediator.h"
 
 #include "engine/platform/LinkOpener.h"
+#include "game/core/GameContext.h"
 #include "game/state/UserState.h"
 
 namespace lw {
-
-
 
 void SlideInsMediator::OnRegister() {
     auto& user = Get<UserState>();

@@ -8,7 +8,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(SlideInsView);
 
-void SlideInsView::Reflect(Reflector& r) { r.Field("apps", apps); }
+void SlideInsView::Reflect(Reflector& r) {
+    r.Field("apps", apps);
+}
 
 void SlideInsView::Setup(int gameStarts, bool alreadyActive) {
     Log::Info("gamestarts: {0}", gameStarts);

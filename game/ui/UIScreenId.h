@@ -23,6 +23,5 @@ enum class UIScreenId : int32_t {
 
 } // namespace lw
 
-LW_ENUM_NAMES(lw::UIScreenId, {"None", 0}, {"ParentArea", 1}, {"Home", 4}, {"RateUs", 5}, {"Settings", 6},
-              {"Pause", 7}, {"LevelDebugView", 8}, {"Menu", 9}, {"Languages", 10}, {"Soundtrack", 11},
-              {"Credits", 12});
+LW_ENUM_NAMES(lw::UIScreenId, {"None", 0}, {"ParentArea", 1}, {"Home", 4}, {"RateUs", 5}, {"Settings", 6}, {"Pause", 7},
+              {"LevelDebugView", 8}, {"Menu", 9}, {"Languages", 10}, {"Soundtrack", 11}, {"Credits", 12});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/state/UIState.h"
 
 namespace lw {
 
@@ -12,6 +13,12 @@ void UIScreenMediator::OnRegister() {
     _onHiddenHandle = uiScreenView().onHidden.Subscribe([this] { OnHidden(); });
     AddContextListener(EventId::UI_SCREENS_SHOW, [this](const GameEvent& e) { OnUIScreensShow(e); });
     AddContextListener(EventId::UI_SCREENS_HIDE, [this](const GameEvent& e) { OnUIScreensHide(e); });
+    if (auto* ui = TryGet<UIState>()) {
+        const int32_t id = static_cast<int32_t>(screenId());
+        if (screenId() != UIScreenId::None &&
+            std::find(ui->pendingScreens.begin(), ui->pendingScreens.end(), id) != ui->pendingScreens.end())
+            Show();
+    }
 }
 
 void UIScreenMediator::OnRemove() {
@@ -45,6 +52,7 @@ void UIScreenMediator::OnUIScreensHide(const GameEvent& e) {
 }
 
 void UIScreenMediator::Show() {
+    if (auto* ui = TryGet<UIState>()) std::erase(ui->pendingScreens, static_cast<int32_t>(screenId()));
     const char* name = EnumName(screenId());
     Log::Info("[UIScreenMediator::OnUIScreensShow] Showing screen with id={0}", std::string(name ? name : "?"));
     if (In(_transitionState, _state)) uiScreenView().CancelCurrentTransition();

@@ -182,6 +182,59 @@ void main() { vec4 c = texture(_MainTex, v_uv); fragColor = vec4(c.g, c.r, c.b, 
     EXPECT_EQ(passive->calls, 3);
 }
 
+// The light-map pattern: before drawing, a helper camera swaps in a fresh half-size temporary target;
+// after drawing it publishes it as a global texture that the main camera's materials sample.
+class CaptureToGlobal final : public Component {
+    LW_COMPONENT(CaptureToGlobal)
+public:
+    std::shared_ptr<RenderTexture> current;
+    int factor = 2;
+    void OnPreRender(Camera& cam) override {
+        RenderTexture::ReleaseTemporary(current);
+        current = RenderTexture::GetTemporary(cam.TargetWidth() / factor, cam.TargetHeight() / factor);
+        cam.SetTargetTexture(current);
+    }
+    void OnPostRender(Camera& cam) override {
+        Shader::SetGlobalTexture("_LightMap", current);
+        cam.SetTargetTexture(nullptr);
+    }
+};
+LW_REGISTER_COMPONENT(CaptureToGlobal);
+
+TEST_F(RenderCameraTests, HelperCameraPublishesATemporaryTextureForTheMainCamera) {
+    const char* SAMPLE = R"(
+#blend off
+#vertex
+uniform mat4 u_MatrixVP; in vec3 a_position; out vec2 v_screen;
+void main() { gl_Position = u_MatrixVP * vec4(a_position, 1.0); v_screen = gl_Position.xy / gl_Position.w * 0.5 + 0.5; }
+#fragment
+uniform sampler2D _LightMap; in vec2 v_screen; out vec4 fragColor;
+void main() { fragColor = texture(_LightMap, v_screen); }
+)";
+    MakeQuad("Light", GREEN, {-2, 0, 0}, 2, 6);
+    SpriteRenderer& screen = MakeQuad("Receiver", WHITE, {0, 0, 0}, 20, 7);
+    screen.SetSharedMaterial(std::make_shared<Material>(Shader::Create("Test/Sample", SAMPLE)));
+    Camera& main = MakeCamera("Main", {0, 0, -10}, 3);
+    main.cullingMask = 1u << 7;
+    Object& child = engine->CreateObject("LightCamera", &main.GetTransform());
+    Camera& light = child.AddComponent<Camera>();
+    light.depth = 1;
+    light.cullingMask = 1u << 6;
+    light.backgroundColor = RED;
+    auto& capture = child.AddComponent<CaptureToGlobal>();
+    for (int frame = 0; frame < 7; ++frame) {
+        Frames(1);
+        ASSERT_TRUE(capture.current);
+        EXPECT_EQ(capture.current->Width(), WIDTH / 2);
+        Bitmap img = Screen();
+        Vec3 g = main.WorldToScreenPoint({-2, 0, 0});
+        EXPECT_TRUE(PixelNear(img, int(g.x), HEIGHT - 1 - int(g.y), GREEN, 24)) << "frame " << frame;
+        EXPECT_TRUE(PixelNear(img, WIDTH - 10, 10, RED, 24));
+        EXPECT_EQ(light.TargetTexture(), nullptr) << "cleared after its frame";
+    }
+    EXPECT_EQ(RenderTexture::PoolSize(), 1u) << "one temporary reused frame after frame";
+}
+
 TEST_F(RenderCameraTests, TemporaryTexturesAreReusedAndFreedWhenIdle) {
     auto a = RenderTexture::GetTemporary(32, 16);
     RenderTexture::ReleaseTemporary(a);

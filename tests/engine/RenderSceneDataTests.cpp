@@ -10,6 +10,8 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -101,6 +103,35 @@ TEST_F(RenderSceneDataTests, WorldComponentsLoadTheirFields) {
     EXPECT_EQ(sr2->GetSprite(), sr->GetSprite());
     EXPECT_EQ(sr2->color, sr->color);
     EXPECT_EQ(sr2->SortingLayerOrder(), 3);
+}
+
+TEST_F(RenderSceneDataTests, MaterialAssetsFromSceneData) {
+    std::filesystem::create_directories(dir + "/materials/Level");
+    std::ofstream(dir + "/materials/Level/WispLight.json") << R"({"shader": "Sprites/Default", "renderQueue": 3100,
+        "keywords": ["SOFT"], "floats": {"_LightStrength": 0.75, "_Broken": "x"},
+        "colors": {"_Color": [1, 0.5, 0.25]}, "textures": {"_MainTex": "props/rock/big"}})";
+    std::ofstream(dir + "/materials/NoShader.json") << R"({"floats": {}})";
+    Load(R"({"name": "Wisp", "children": [
+      {"name": "Light", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "fields": {"material": "Level/WispLight"}}]},
+      {"name": "Light2", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "fields": {"material": "Level/WispLight"}}]}]})");
+    auto* a = engine->FindByName("Light")->GetComponent<MeshRenderer>();
+    auto* b = engine->FindByName("Light2")->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(a->SharedMaterial());
+    EXPECT_EQ(a->SharedMaterial(), b->SharedMaterial()) << "one shared material, so they batch";
+    const Material& m = *a->SharedMaterial();
+    EXPECT_FLOAT_EQ(m.GetFloat("_LightStrength"), 0.75f);
+    EXPECT_EQ(m.GetColor("_Color"), Color(1, 0.5f, 0.25f, 1));
+    EXPECT_EQ(m.renderQueue, 3100);
+    EXPECT_TRUE(m.IsKeywordEnabled("SOFT"));
+    EXPECT_TRUE(m.MainTexture());
+    EXPECT_TRUE(log->Contains("bad value for _Broken"));
+    // A per-renderer copy leaves the shared one alone; a copy of the object shares the asset again.
+    a->GetMaterial()->SetFloat("_LightStrength", 0.1f);
+    EXPECT_FLOAT_EQ(b->SharedMaterial()->GetFloat("_LightStrength"), 0.75f);
+    Object* copy = engine->Instantiate(*engine->FindByName("Light2"));
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->SharedMaterial(), b->SharedMaterial());
+    EXPECT_EQ(Material::Load("NoShader"), nullptr);
+    EXPECT_EQ(Material::Load("Missing"), nullptr);
 }
 
 TEST_F(RenderSceneDataTests, UiComponentsAndTheirReferences) {

@@ -65,8 +65,9 @@ protected:
     /// Loads the real boot scene and runs frames until the home scene is up and nothing is loading.
     void BootToHome() {
         engine->Scenes().LoadScene("01_Init");
-        ASSERT_TRUE(RunUntil([&] { return LoadedNames() == std::vector<std::string>{"01_Init", "02_PersistentUI", "04_Home"}; }))
-            << Joined();
+        ASSERT_TRUE(RunUntil([&] {
+            return LoadedNames() == std::vector<std::string>{"01_Init", "02_PersistentUI", "04_Home"};
+        })) << Joined();
     }
 
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
@@ -79,12 +80,14 @@ protected:
 
     std::vector<std::string> LoadedNames() const {
         std::vector<std::string> names;
-        for (Scene* s : engine->Scenes().LoadedScenes()) names.push_back(s->Name());
+        for (Scene* s : engine->Scenes().LoadedScenes())
+            names.push_back(s->Name());
         return names;
     }
     std::string Joined() const {
         std::string out;
-        for (auto& n : LoadedNames()) out += n + " ";
+        for (auto& n : LoadedNames())
+            out += n + " ";
         return out;
     }
 

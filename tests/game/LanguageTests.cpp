@@ -39,12 +39,12 @@ TEST_F(LanguageTest, DeviceLanguageChoosesTheStartLanguage) {
     struct Case {
         const char* device;
         const char* language;
-        bool available;  // false: the device's code is not one the game ships
+        bool available; // false: the device's code is not one the game ships
     };
     const Case cases[] = {
-        {"nl_NL.UTF-8", "nl", true}, {"pl_PL", "en", false}, {"zh", "zh", true},       {"zh-Hans", "zh", true},
-        {"zh_CN", "zh", true},      {"zh_TW", "en", true}, {"de-AT", "de", true},     {"pt_BR", "pt", true},
-        {"hi_IN", "en", true},     {"", "en", true},      {"ko", "ko", true},        {"sv_SE", "sv", true},
+        {"nl_NL.UTF-8", "nl", true}, {"pl_PL", "en", false}, {"zh", "zh", true},    {"zh-Hans", "zh", true},
+        {"zh_CN", "zh", true},       {"zh_TW", "en", true},  {"de-AT", "de", true}, {"pt_BR", "pt", true},
+        {"hi_IN", "en", true},       {"", "en", true},       {"ko", "ko", true},    {"sv_SE", "sv", true},
     };
     for (const Case& c : cases) {
         ResetProcessState();

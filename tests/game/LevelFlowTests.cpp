@@ -47,7 +47,9 @@ protected:
                    !Get<UIState>().continueAction;
         })) << Joined();
     }
-    void SetCurrent(const std::string& id) { Get<UserState>().currentLevel = *Get<WorldConfigService>().GetLevelById(id); }
+    void SetCurrent(const std::string& id) {
+        Get<UserState>().currentLevel = *Get<WorldConfigService>().GetLevelById(id);
+    }
     LevelConfig TestLevel(const char* cutscene) {
         LevelConfig l;
         l.id = "w01_05";
@@ -81,10 +83,10 @@ TEST_F(LevelFlowTest, LevelWithACutsceneShowsItFirstAndAgainOnTheNextVisit) {
 TEST_F(LevelFlowTest, LevelWithoutCutsceneClearsTheMarkAndTheRespawnPoint) {
     Get<UIState>().lastPlayedCutscene = "Cutscene01";
     Get<Game>().lastRespawnSpotId = "r02";
-    SetCurrent("w01_02");
+    Get<UserState>().currentLevel = TestLevel("");
     Context().Dispatch(EventId::LOAD_LEVEL);
     EXPECT_FALSE(Get<Game>().lastRespawnSpotId);
-    ExpectSwitchTo("w01_02");
+    ExpectSwitchTo("AppcoreTestLevel");
     EXPECT_FALSE(Get<UIState>().lastPlayedCutscene);
     EXPECT_TRUE(log->Contains("[UITransitionMediator::Show] Showing UI transition"));
     EXPECT_TRUE(log->Contains("[UITransitionMediator::Hide] Hiding UI transition"));
@@ -99,9 +101,9 @@ TEST_F(LevelFlowTest, PlaceholderLevelOpensTheWorldMap) {
 }
 
 TEST_F(LevelFlowTest, FailedLevelCountsAndRestartsAtTheSameRespawnSpot) {
-    SetCurrent("w01_02");
+    Get<UserState>().currentLevel = TestLevel("");
     Context().Dispatch(EventId::LOAD_LEVEL);
-    ExpectSwitchTo("w01_02");
+    ExpectSwitchTo("AppcoreTestLevel");
     Scene* first = Content();
     const uint64_t firstObject = first->RootObjects().front()->InstanceId();
     Get<Game>().lastRespawnSpotId = "r01";
@@ -115,9 +117,9 @@ TEST_F(LevelFlowTest, FailedLevelCountsAndRestartsAtTheSameRespawnSpot) {
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
     EXPECT_EQ(Get<Game>().amountLevelRetries, 1);
     EXPECT_EQ(Get<Game>().amountLevelsPlayed, 4);
-    ExpectSwitchTo("w01_02");
+    ExpectSwitchTo("AppcoreTestLevel");
     EXPECT_EQ(loads, 1);
-    EXPECT_NE(Content()->RootObjects().front()->InstanceId(), firstObject);  // a fresh copy of the scene
+    EXPECT_NE(Content()->RootObjects().front()->InstanceId(), firstObject); // a fresh copy of the scene
     EXPECT_EQ(Get<Game>().lastRespawnSpotId, "r01");
 }
 
@@ -134,7 +136,7 @@ TEST_F(LevelFlowTest, StartedLevelIsMarkedAndSaved) {
 TEST_F(LevelFlowTest, FinishingLevelsUnlocksReportsAndMovesOn) {
     struct Case {
         const char* level;
-        const char* unlocks;  // null: nothing new unlocked
+        const char* unlocks; // null: nothing new unlocked
         const char* achievement;
         const char* scene;
         const char* funnel;
@@ -209,7 +211,7 @@ TEST_F(LevelFlowTest, CreditsLevelBecomesTheCurrentLevel) {
 }
 
 TEST_F(LevelFlowTest, ASecondSwitchStartedMeanwhileWins) {
-    SetCurrent("w01_02");
+    Get<UserState>().currentLevel = TestLevel("");
     Context().Dispatch(EventId::LOAD_LEVEL);
     Frames(5);
     Context().Dispatch(EventId::SHOW_WORLDMAP);
@@ -217,9 +219,10 @@ TEST_F(LevelFlowTest, ASecondSwitchStartedMeanwhileWins) {
 }
 
 TEST_F(LevelFlowTest, OpeningALevelSceneDirectlyBootsNormally) {
-    engine->Scenes().LoadScene("w01_02", LoadSceneMode::Single);
-    EXPECT_TRUE(RunUntil([&] { return LoadedNames() == std::vector<std::string>{"01_Init", "02_PersistentUI", "04_Home"}; }))
-        << Joined();
+    engine->Scenes().LoadScene("AppcoreTestLevel", LoadSceneMode::Single);
+    EXPECT_TRUE(RunUntil([&] {
+        return LoadedNames() == std::vector<std::string>{"01_Init", "02_PersistentUI", "04_Home"};
+    })) << Joined();
 }
 
 } // namespace

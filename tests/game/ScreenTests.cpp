@@ -45,8 +45,12 @@ protected:
         view = &engine->CreateObject("Screen", nullptr, &s).AddComponent<ManualScreenView>();
         mediator = static_cast<SettingsLikeMediator*>(ctx->MediatorOf(*view));
     }
-    void Show(UIScreenId id = UIScreenId::Settings) { ctx->Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{id}); }
-    void Hide(UIScreenId id = UIScreenId::Settings) { ctx->Dispatch(EventId::UI_SCREENS_HIDE, std::vector<UIScreenId>{id}); }
+    void Show(UIScreenId id = UIScreenId::Settings) {
+        ctx->Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{id});
+    }
+    void Hide(UIScreenId id = UIScreenId::Settings) {
+        ctx->Dispatch(EventId::UI_SCREENS_HIDE, std::vector<UIScreenId>{id});
+    }
 
     GameContext* ctx = nullptr;
     ManualScreenView* view = nullptr;
@@ -59,23 +63,19 @@ TEST_F(ScreenTest, StateMachineFollowsRequestsAndCompletions) {
     EXPECT_FALSE(mediator->acceptingInput());
 
     struct Step {
-        const char* action;  // show, hide, shown, hidden, other
+        const char* action; // show, hide, shown, hidden, other
         State after;
-        const char* viewCall;  // call the view saw last, "" for none
+        const char* viewCall; // call the view saw last, "" for none
     };
     const Step steps[] = {
-        {"other", State::None, ""},        // another screen's id
-        {"show", State::Showing, "show"},
-        {"show", State::Showing, "show"},  // ignored while showing
-        {"hide", State::Hiding, "hide"},   // interrupts the show
-        {"shown", State::Hiding, "hide"},  // the interrupted show ends late: no effect
-        {"hidden", State::Hidden, "hide"},
-        {"hide", State::Hidden, "hide"},   // ignored when hidden
-        {"show", State::Showing, "show"},
-        {"shown", State::Shown, "show"},
-        {"show", State::Shown, "show"},    // ignored when shown
-        {"hide", State::Hiding, "hide"},
-        {"show", State::Showing, "show"},  // reverses a running hide
+        {"other", State::None, ""},                                           // another screen's id
+        {"show", State::Showing, "show"},   {"show", State::Showing, "show"}, // ignored while showing
+        {"hide", State::Hiding, "hide"},                                      // interrupts the show
+        {"shown", State::Hiding, "hide"}, // the interrupted show ends late: no effect
+        {"hidden", State::Hidden, "hide"},  {"hide", State::Hidden, "hide"}, // ignored when hidden
+        {"show", State::Showing, "show"},   {"shown", State::Shown, "show"},
+        {"show", State::Shown, "show"},                                       // ignored when shown
+        {"hide", State::Hiding, "hide"},    {"show", State::Showing, "show"}, // reverses a running hide
         {"hidden", State::Showing, "show"},
     };
     for (const Step& s : steps) {
@@ -130,6 +130,34 @@ TEST_F(ScreenTest, TeardownRemovesExactlyItsSubscriptions) {
     EXPECT_EQ(ctx->dispatcher.ListenerCount(KeyOf(EventId::UI_SCREENS_HIDE)), before - 1);
 }
 
+class RateUsLikeMediator final : public UIScreenMediator {
+public:
+    UIScreenId screenId() const override { return UIScreenId::RateUs; }
+};
+
+class PendingScreenView final : public UIScreenView {
+    LW_COMPONENT(PendingScreenView)
+};
+
+class PendingScreenTest : public test::AppFixture {};
+
+// The rating prompt of every fifth start is asked for before its scene exists; it appears once it registers.
+TEST_F(PendingScreenTest, StartUpRequestReachesAScreenRegisteredLater) {
+    UserState stored;
+    stored.gameStarts = 4;
+    PreferenceStore::Default().SetString("KVS_user_state", stored.ToJson());
+    GameContext& app = StartContext();
+    app.mediationBinder.Bind<PendingScreenView, RateUsLikeMediator>();
+    Scene& later = NewScene("Later");
+    auto& first = engine->CreateObject("RateUs", nullptr, &later).AddComponent<PendingScreenView>();
+    auto* m = static_cast<RateUsLikeMediator*>(app.MediatorOf(first));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->state(), State::Shown); // the base view completes at once
+    // Answered once: a second copy of the screen stays hidden.
+    auto& second = engine->CreateObject("RateUs2", nullptr, &later).AddComponent<PendingScreenView>();
+    EXPECT_EQ(static_cast<RateUsLikeMediator*>(app.MediatorOf(second))->state(), State::None);
+}
+
 class TransitionTest : public test::AppFixture {
 protected:
     void SetUp() override {
@@ -180,12 +208,12 @@ TEST_F(TransitionTest, CoverFadesInRunsTheContinuationOnceAndFadesOut) {
     EXPECT_TRUE(log->Contains("[UITransitionMediator::Hide] Hiding UI transition"));
     Frames(2);
     EXPECT_FALSE(view->nightmiteAnimation->ActiveSelf());
-    Frames(28);  // the cover waits half a second before it fades
+    Frames(28); // the cover waits half a second before it fades
     EXPECT_FLOAT_EQ(Alpha(), 1);
     Frames(40);
     EXPECT_EQ(mediator->state(), UITransitionMediator::State::Hidden);
     EXPECT_FALSE(view->content->ActiveSelf());
-    EXPECT_EQ(later, 1);  // the one stored meanwhile runs when the cover is down
+    EXPECT_EQ(later, 1); // the one stored meanwhile runs when the cover is down
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(log->Count("[UITransitionMediator::ExecuteContinueAction] Continue"), 2u);
 }
@@ -220,7 +248,7 @@ class PopupTest : public test::AppFixture {
 protected:
     void Load(int gameStarts, bool showSlideIn = false) {
         UserState s;
-        s.gameStarts = gameStarts - 1;  // counted up by the start
+        s.gameStarts = gameStarts - 1; // counted up by the start
         s.showSlideIn = showSlideIn;
         PreferenceStore::Default().SetString("KVS_user_state", s.ToJson());
         StartContext();
@@ -259,7 +287,7 @@ TEST_F(PopupTest, PopupMovesInAndClosesWithoutAGate) {
     EXPECT_FLOAT_EQ(panel.LocalPosition().y, -1080);
     Frames(120);
     EXPECT_NEAR(panel.LocalPosition().y, 0, 1e-3);
-    popups->OnMoreApps();  // no gate in the scene: nothing leaves the game
+    popups->OnMoreApps(); // no gate in the scene: nothing leaves the game
     EXPECT_TRUE(openedLinks.empty());
     Frames(60);
     EXPECT_FALSE(popups->apps->GetObject().ActiveSelf());

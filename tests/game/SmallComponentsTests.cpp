@@ -28,7 +28,7 @@ TEST_F(SmallComponentsTest, FadeReplacesTheRunningOneAndCompletesOnce) {
     Frames(10);
     EXPECT_GT(fade.Alpha(), 0.5f);
     EXPECT_LT(fade.Alpha(), 0.8f);
-    fade.FadeTo(1, 0.25f, [&] { ++second; });  // kills the fade out without completing it
+    fade.FadeTo(1, 0.25f, [&] { ++second; }); // kills the fade out without completing it
     Frames(30);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
@@ -52,7 +52,7 @@ TEST_F(SmallComponentsTest, SliderMaskFollowsTheValue) {
     auto& slider = root.AddComponent<SimpleSlider>();
     slider.mask = &mask;
     slider.barHeight = 200;
-    Frames(1);  // first frame: range = max - min
+    Frames(1); // first frame: range = max - min
     struct Case {
         float val;
         float y;

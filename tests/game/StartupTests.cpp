@@ -58,7 +58,8 @@ TEST_F(StartupTest, FirstRunCreatesUserAndTracksAppStartOnce) {
     // The new user is saved at once with 0 starts; the language change saves again with the start counted.
     const int created = LineOf("[InitUserCommand] Creating new user");
     ASSERT_GE(created, 0);
-    EXPECT_EQ(log->Lines()[static_cast<size_t>(created) + 1].text, "[StorageService::Save] Saving data with key = KVS_user_state");
+    EXPECT_EQ(log->Lines()[static_cast<size_t>(created) + 1].text,
+              "[StorageService::Save] Saving data with key = KVS_user_state");
     auto stored = StoredUser();
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["gameStarts"], 1);
@@ -79,14 +80,14 @@ TEST_F(StartupTest, FirstRunCreatesUserAndTracksAppStartOnce) {
 
 TEST_F(StartupTest, FunnelTracksOnlySteps) {
     struct Case {
-        const char* stored;  // null: nothing stored
+        const char* stored; // null: nothing stored
         int step;
         bool tracked;
         const char* after;
     };
     const Case cases[] = {
-        {nullptr, 0, true, "0"},   {"-1", 0, true, "0"},     {"18", 18, false, "18"}, {"18", 11, false, "18"},
-        {"18", 28, true, "28"},    {"abc", 0, true, "0"},    {"12x", 10, true, "10"}, {"", 10, true, "10"},
+        {nullptr, 0, true, "0"}, {"-1", 0, true, "0"},  {"18", 18, false, "18"}, {"18", 11, false, "18"},
+        {"18", 28, true, "28"},  {"abc", 0, true, "0"}, {"12x", 10, true, "10"}, {"", 10, true, "10"},
     };
     GameContext& ctx = StartContext();
     for (const Case& c : cases) {
@@ -96,7 +97,8 @@ TEST_F(StartupTest, FunnelTracksOnlySteps) {
             Store().DeleteKey("KVS_TrackingLastFunnelStep");
         log->Clear();
         ctx.Dispatch(EventId::TRACK_FUNNEL_STEP, FunnelStep{"Step", c.step});
-        EXPECT_EQ(log->Contains("[TrackFunnelStep] Tracking funnel step=[Step, " + std::to_string(c.step) + "]"), c.tracked)
+        EXPECT_EQ(log->Contains("[TrackFunnelStep] Tracking funnel step=[Step, " + std::to_string(c.step) + "]"),
+                  c.tracked)
             << (c.stored ? c.stored : "(none)") << " " << c.step;
         EXPECT_EQ(Store().GetString("KVS_TrackingLastFunnelStep"), c.after);
     }

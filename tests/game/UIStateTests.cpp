@@ -41,7 +41,7 @@ TEST(UIStateTest, BackStackRunsTheNewestAndRemovesById) {
     EXPECT_EQ(ui.BackButtonActionCount(), 2u);
     ui.PopBackButtonAction()();
     ui.PopBackButtonAction()();
-    ui.PopBackButtonAction()();  // empty: does nothing
+    ui.PopBackButtonAction()(); // empty: does nothing
     EXPECT_EQ(ran, (std::vector<std::string>{"pause", "home"}));
 }
 
@@ -51,7 +51,8 @@ TEST_F(BackButtonTest, LockRunsOnRealTimeAlsoWhileGameTimeIsFrozen) {
     GameContext& ctx = StartContext();
     auto& ui = ctx.injector.Get<UIState>();
     std::vector<int> ran;
-    for (int i = 1; i <= 3; ++i) ui.AddBackButtonAction("a", [&ran, i] { ran.push_back(i); });
+    for (int i = 1; i <= 3; ++i)
+        ui.AddBackButtonAction("a", [&ran, i] { ran.push_back(i); });
     Time::SetTimeScale(0);
 
     auto press = [&] {
@@ -59,12 +60,12 @@ TEST_F(BackButtonTest, LockRunsOnRealTimeAlsoWhileGameTimeIsFrozen) {
         Frames(1);
         backKey = false;
     };
-    press();  // the first press after start is accepted at once
+    press(); // the first press after start is accepted at once
     EXPECT_EQ(ran, std::vector<int>{3});
-    Frames(20);  // 1/3 s of real time
+    Frames(20); // 1/3 s of real time
     press();
     EXPECT_EQ(ran, std::vector<int>{3});
-    Frames(10);  // now past 0.5 s
+    Frames(10); // now past 0.5 s
     press();
     EXPECT_EQ(ran, (std::vector<int>{3, 2}));
     EXPECT_EQ(log->Count("[BackButtonServiceComponent] Back button pressed"), 2u);

@@ -32,24 +32,26 @@ TEST(UserStateFormat, WritesMembersInOrderWithInvariantDates) {
     s.difficulty = Difficulty::Hard;
     s.AddProgressMarker("prhmvst");
 
-    EXPECT_EQ(s.ToJson(),
-              R"({"formatVersion":1,"language":"nl","sessions":2,"gameStarts":12,)"
-              R"("gameStartedTimestamp":"07/03/2026 14:05:09","musicActive":true,"sfxActive":false,)"
-              R"("currentLevel":{"id":"w01_03","path":"w01_03","next":"w01_04","cutscene":"","world":1,"index":2},)"
-              R"("showSlideIn":false,"popupAt":7,"slideInAt":0,"progress":{"levels":{)"
-              R"("w01_03":{"specialWispsCollected":["s01","s03"],"unlocked":true,"unlockedAnimationPlayed":false,"started":true,"finished":false},)"
-              R"("w01_04":{"specialWispsCollected":[],"unlocked":true,"unlockedAnimationPlayed":false,"started":false,"finished":false}}},)"
-              R"("difficulty":2,"progressMarker":["prhmvst"]})");
+    EXPECT_EQ(
+        s.ToJson(),
+        R"({"formatVersion":1,"language":"nl","sessions":2,"gameStarts":12,)"
+        R"("gameStartedTimestamp":"07/03/2026 14:05:09","musicActive":true,"sfxActive":false,)"
+        R"("currentLevel":{"id":"w01_03","path":"w01_03","next":"w01_04","cutscene":"","world":1,"index":2},)"
+        R"("showSlideIn":false,"popupAt":7,"slideInAt":0,"progress":{"levels":{)"
+        R"("w01_03":{"specialWispsCollected":["s01","s03"],"unlocked":true,"unlockedAnimationPlayed":false,"started":true,"finished":false},)"
+        R"("w01_04":{"specialWispsCollected":[],"unlocked":true,"unlockedAnimationPlayed":false,"started":false,"finished":false}}},)"
+        R"("difficulty":2,"progressMarker":["prhmvst"]})");
 
     UserState back = UserState::FromJson(s.ToJson());
     EXPECT_EQ(back.ToJson(), s.ToJson());
 }
 
 TEST(UserStateFormat, DefaultsAndNulls) {
-    EXPECT_EQ(UserState().ToJson(),
-              R"({"formatVersion":1,"language":null,"sessions":0,"gameStarts":0,)"
-              R"("gameStartedTimestamp":"01/01/0001 00:00:00","musicActive":true,"sfxActive":true,"currentLevel":null,)"
-              R"("showSlideIn":false,"popupAt":0,"slideInAt":0,"progress":{"levels":{}},"difficulty":0,"progressMarker":[]})");
+    EXPECT_EQ(
+        UserState().ToJson(),
+        R"({"formatVersion":1,"language":null,"sessions":0,"gameStarts":0,)"
+        R"("gameStartedTimestamp":"01/01/0001 00:00:00","musicActive":true,"sfxActive":true,"currentLevel":null,)"
+        R"("showSlideIn":false,"popupAt":0,"slideInAt":0,"progress":{"levels":{}},"difficulty":0,"progressMarker":[]})");
 }
 
 TEST(UserStateFormat, UnknownKeysIgnoredMissingKeysDefault) {
@@ -83,10 +85,10 @@ TEST(UserStateFormat, DatesReadAndWrite) {
         const char* text;
         bool ok;
     };
-    for (const Case& c : {Case{"07/03/2026 14:05:09", true}, Case{"02/29/2024 00:00:00", true},
-                          Case{"01/01/0001 00:00:00", true}, Case{"02/29/2025 00:00:00", false},
-                          Case{"13/01/2026 00:00:00", false}, Case{"07/03/2026 24:00:00", false},
-                          Case{"7/3/2026 14:05:09", false}, Case{"2026-07-03T14:05:09", false}}) {
+    for (const Case& c :
+         {Case{"07/03/2026 14:05:09", true}, Case{"02/29/2024 00:00:00", true}, Case{"01/01/0001 00:00:00", true},
+          Case{"02/29/2025 00:00:00", false}, Case{"13/01/2026 00:00:00", false}, Case{"07/03/2026 24:00:00", false},
+          Case{"7/3/2026 14:05:09", false}, Case{"2026-07-03T14:05:09", false}}) {
         auto d = LocalDateTime::Parse(c.text);
         EXPECT_EQ(d.has_value(), c.ok) << c.text;
         if (d) {
@@ -109,7 +111,8 @@ TEST(UserStateProgress, LevelsMarkersAndCounts) {
     EXPECT_EQ(s.progress.AmountObjectivesCollected(), 3);
     EXPECT_EQ(s.progress.GetLevel("w01_01").AllCollectedIds(), (std::vector<std::string>{"s02", "s03"}));
     // References handed out earlier stay valid while entries are added.
-    for (int i = 0; i < 50; ++i) s.progress.GetLevel("x" + std::to_string(i));
+    for (int i = 0; i < 50; ++i)
+        s.progress.GetLevel("x" + std::to_string(i));
     EXPECT_EQ(fresh.specialWispsCollected.size(), 1u);
 
     s.AddProgressMarker("prhmvst");

@@ -35,9 +35,11 @@ TEST_F(WorldConfigTest, ShippedListHasFortyOneLevelsInPlayOrder) {
             EXPECT_FALSE(levels[i].next);
     }
     int cutscenes = 0;
-    for (auto& l : levels) cutscenes += l.HasCutscene();
+    for (auto& l : levels)
+        cutscenes += l.HasCutscene();
     EXPECT_EQ(cutscenes, 5);
-    for (const char* first : {"w01_01", "w02_01", "w03_01", "w04_01"}) EXPECT_TRUE(w.GetLevelById(first)->HasCutscene());
+    for (const char* first : {"w01_01", "w02_01", "w03_01", "w04_01"})
+        EXPECT_TRUE(w.GetLevelById(first)->HasCutscene());
     EXPECT_FALSE(w.GetLevelById("w01_02")->HasCutscene());
 }
 

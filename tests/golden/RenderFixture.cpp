@@ -8,23 +8,20 @@
 
 namespace lw::test {
 
-Window* RenderFixture::window = nullptr;
-
 void RenderFixture::SetUp() {
     tempDir = (std::filesystem::temp_directory_path() / ("lw_render_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(tempDir + "/art");
     Resources::SetRoots({tempDir, LW_TEST_DATA, LW_BUILD_ASSETS, LW_SOURCE_ASSETS});
     log = std::make_shared<CaptureSink>();
     Log::AddSink(log);
-    if (!window) {
-        window = new Window();
+    if (!Window::IsOpen()) {
         WindowSettings ws;
         ws.width = WIDTH;
         ws.height = HEIGHT;
         ws.headless = true;
         ws.vsync = false;
         ws.title = "render tests";
-        ASSERT_TRUE(window->Open(ws)) << "no GL context (is Mesa installed?)";
+        ASSERT_TRUE(Window::Open(ws)) << "no GL context (is Mesa installed?)";
     }
     EngineSettings s;
     s.headless = true;

@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine with rendering on and a small offscreen window (shared by the tests of one process),
+// A headless engine with rendering on and a small offscreen window (left open for the tests of one process),
 // plus helpers to build test scenes: coloured sprites from a generated atlas, cameras, reading pixels.
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ protected:
 
     /// Runs n frames of 1/60 s (each ends with the render).
     void Frames(int n = 1);
-    Bitmap Screen() const { return window->ReadPixels(); }
+    Bitmap Screen() const { return Window::ReadPixels(); }
 
     /// A camera at (x, y, -10) looking along +z.
     Camera& MakeCamera(const char* name, Vec3 position = {0, 0, -10}, float depth = 0);
@@ -47,7 +47,6 @@ protected:
     /// "test/white", 16x16 pixels each, 16 pixels per unit).
     std::shared_ptr<Sprite> AtlasSprite(const std::string& cell);
 
-    static Window* window;
     std::unique_ptr<Engine> engine;
     std::shared_ptr<CaptureSink> log;
     std::string tempDir;

@@ -1,0 +1,70 @@
+#include "game/gameplay/RespawnFlowerController.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Reflection.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioShared.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(RespawnFlowerController);
+
+void RespawnFlowerController::AnimationSoundPair::Reflect(Reflector& r) {
+    r.Field("animationId", animationId);
+    r.Field("soundId", soundId);
+}
+
+void RespawnFlowerController::Reflect(Reflector& r) {
+    r.Field("awakeAnimationId", awakeAnimationId);
+    r.Field("activateSequence", activateSequence);
+    r.Field("respawnSequence", respawnSequence);
+    r.Field("dissolveSequence", dissolveSequence);
+    r.Field("skeletonAnimation", skeletonAnimation);
+}
+
+void RespawnFlowerController::Awake() { EnsureCreated(); }
+
+void RespawnFlowerController::EnsureCreated() {
+    if (_created) return;
+    _created = true;
+    SkeletonAnimation* skeleton = skeletonAnimation.Get();
+    if (!skeleton) return;
+    skeleton->Initialize(false);
+    if (AnimationState* state = skeleton->State()) state->SetAnimation(0, awakeAnimationId, false);
+}
+
+void RespawnFlowerController::Activate() { RunSequence(activateSequence, true); }
+void RespawnFlowerController::Respawn() { RunSequence(respawnSequence, true); }
+void RespawnFlowerController::Dissolve() { RunSequence(dissolveSequence, false); }
+
+void RespawnFlowerController::RunSequence(const std::vector<AnimationSoundPair>& sequence, bool shouldLoopLast) {
+    EnsureCreated();
+    StopAllRoutines();
+    StartRoutine(PlaySequence(sequence, shouldLoopLast));
+}
+
+Routine RespawnFlowerController::PlaySequence(std::vector<AnimationSoundPair> sequence, bool shouldLoopLast) {
+    for (size_t i = 0; i < sequence.size(); ++i) co_await PlayClip(sequence[i], shouldLoopLast && i + 1 == sequence.size());
+}
+
+Routine RespawnFlowerController::PlayClip(AnimationSoundPair pair, bool loop) {
+    do {
+        SkeletonAnimation* skeleton = skeletonAnimation.Get();
+        const float duration = skeleton ? skeleton->AnimationDuration(pair.animationId) : 0.0f;
+        // Set without looping: repeating is this routine's job, so the sound comes again with every repeat.
+        if (skeleton && skeleton->State()) skeleton->State()->SetAnimation(0, pair.animationId, false);
+        if (pair.soundId != AudioId::None) AudioShared<AudioService>().PlayEffect(pair.soundId);
+        if (duration > 0) co_await WaitSeconds(duration);
+        else if (loop) co_await NextFrame(); // a missing clip that loops is set again every frame
+    } while (loop);
+}
+
+std::string RespawnFlowerController::CurrentAnimation() const {
+    SkeletonAnimation* skeleton = skeletonAnimation.Get();
+    if (!skeleton || !skeleton->State()) return "";
+    auto entry = skeleton->State()->GetCurrent(0);
+    return entry ? entry->AnimationName() : "";
+}
+
+} // namespace lw

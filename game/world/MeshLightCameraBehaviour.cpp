@@ -1,0 +1,126 @@
+#include "game/world/MeshLightCameraBehaviour.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "game/gameplay/LevelSettings.h"
+#include "game/world/LightMapPasses.h"
+#include "game/world/LowEndDevice.h"
+#include "game/world/MeshLightSettings.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(MeshLightCameraBehaviour);
+
+void MeshLightCameraBehaviour::Reflect(Reflector& r) {
+    r.Field("_lightMask", _lightMask);
+    r.Field("_ambientMask", _ambientMask);
+    r.Field("_silhouetteMask", _silhouetteMask);
+    r.Field("_backMask", _backMask);
+    r.Field("finalBlendShader", finalBlendShader);
+    r.Field("lightBlendShader", lightBlendShader);
+    r.Field("levelSettings", levelSettings);
+}
+
+void MeshLightCameraBehaviour::Awake() {
+    if (!levelSettings) levelSettings = Engine::Get().FindObjectOfType<LevelSettings>();
+    if (levelSettings) _cameraDepth = static_cast<float>(levelSettings->CameraDepth);
+    auto& rs = Engine::Get().System<RenderSystem>();
+    LightMapSize quarter = LightMapSize::ForScreen(rs.ScreenWidth(), rs.ScreenHeight(), 4);
+    RenderTextureDesc desc;
+    desc.width = quarter.width;
+    desc.height = quarter.height;
+    ambientTexture = RenderTexture::Create(desc);
+    settings = GetComponent<MeshLightSettings>();
+    SetupCameras();
+}
+
+Camera& MeshLightCameraBehaviour::MakeChild(const char* name, float depth, uint32_t mask) {
+    Object& o = Engine::Get().CreateObject(name, &GetTransform());
+    o.GetTransform().SetLocalPosition({0, 0, 0});
+    auto& cam = o.AddComponent<Camera>();
+    cam.depth = depth;
+    cam.cullingMask = mask;
+    cam.farClipPlane = _cameraDepth;
+    cam.allowMSAA = false;
+    cam.allowHDR = true;
+    if (_renderCamera) {
+        cam.fieldOfView = _renderCamera->fieldOfView;
+        cam.nearClipPlane = _renderCamera->nearClipPlane;
+    }
+    return cam;
+}
+
+void MeshLightCameraBehaviour::SetupCameras() {
+    const int factor = LowEndDevice::IsLowEndDevice() ? 4 : 2;
+    _renderCamera = GetComponent<Camera>();
+    if (_renderCamera) {
+        _renderCamera->depth = 3;
+        _renderCamera->allowMSAA = false;
+        _renderCamera->allowHDR = true;
+        _renderCamera->farClipPlane = _cameraDepth;
+    }
+    _silhouetteCamera = &MakeChild("SilhouetteCamera", -1, static_cast<uint32_t>(_silhouetteMask));
+    _silhouetteCamera->useOcclusionCulling = false;
+    _silhouetteCamera->backgroundColor = {1, 1, 1, 1};
+    sill = &_silhouetteCamera->GetObject().AddComponent<CaptureLevelSilhouette>();
+    sill->downsamplingFactor = factor;
+
+    _ambientCamera = &MakeChild("AmbientCamera", 0, static_cast<uint32_t>(_ambientMask));
+    _ambientCamera->backgroundColor = {0, 0, 0, 1};
+    _ambientCamera->SetTargetTexture(ambientTexture);
+    auto& replacement = _ambientCamera->GetObject().AddComponent<ReplacementRender>();
+    replacement.shader = "Unlit/ReplacementShader";
+    replacement.Keyword = "RenderType";
+
+    _lightCamera = &MakeChild("LightCamera", 1, static_cast<uint32_t>(_lightMask));
+    _lightCamera->backgroundColor = settings ? settings->FillColor : Color{0.17f, 0.19f, 0.23f, 1};
+    _lightmap = &_lightCamera->GetObject().AddComponent<CreateMeshLightmap>();
+    _lightmap->downsamplingFactor = factor;
+
+    _backCamera = &MakeChild("BackCamera", 4, static_cast<uint32_t>(_backMask));
+    _backCamera->clearFlags = CameraClearFlags::Depth;
+}
+
+CreateMeshLightmap* MeshLightCameraBehaviour::Lightmap() {
+    if (!_lightmap && _lightCamera) _lightmap = _lightCamera->GetObject().GetComponent<CreateMeshLightmap>();
+    return _lightmap;
+}
+
+void MeshLightCameraBehaviour::Update() {
+    // Zooms of the main camera apply to the whole chain.
+    if (!_silhouetteCamera || !_renderCamera) return;
+    for (Camera* c : {_silhouetteCamera, _lightCamera, _backCamera, _ambientCamera})
+        if (c) c->fieldOfView = _renderCamera->fieldOfView;
+}
+
+void MeshLightCameraBehaviour::Composite(Camera& camera) {
+    CreateMeshLightmap* lm = Lightmap();
+    if (!lm || !lm->Texture()) return;
+    if (!_blendMaterial) _blendMaterial = Material::Create(finalBlendShader);
+    if (_blendMaterial) Graphics::Blit(lm->Texture(), camera.TargetTexture(), _blendMaterial.get());
+}
+
+void MeshLightCameraBehaviour::OnPreRender(Camera& camera) {
+    if (&camera != _renderCamera || !settings || !settings->ShadowKnockout) return;
+    if (_lightCamera) _lightCamera->backgroundColor = settings->FillColor;
+    Composite(camera);
+}
+
+void MeshLightCameraBehaviour::OnPostRender(Camera& camera) {
+    if (&camera != _renderCamera) return;
+    if (!settings || !settings->ShadowKnockout) Composite(camera);
+    if (_ambientMask != 0 && ambientTexture) {
+        if (!_ambientMaterial) _ambientMaterial = Material::Create(lightBlendShader);
+        if (_ambientMaterial) Graphics::Blit(ambientTexture, camera.TargetTexture(), _ambientMaterial.get());
+    }
+}
+
+void MeshLightCameraBehaviour::OnDestroy() { ambientTexture.reset(); }
+
+} // namespace lw

@@ -1,0 +1,69 @@
+#pragma once
+// MeshLightCameraBehaviour: on the level's main camera, it builds the light map's chain of child cameras —
+// silhouette (the solid terrain), ambient (the creatures' glow at a quarter size), light (the lights over the
+// darkness colour at half size) and back (drawn last, over everything) — and after the main camera has drawn
+// the scene it composites the light map and the glow over it. Camera order: silhouette, ambient, light, main,
+// back.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace lw {
+
+class Camera;
+class Material;
+class RenderTexture;
+class LevelSettings;
+class MeshLightSettings;
+class CaptureLevelSilhouette;
+class CreateMeshLightmap;
+
+class MeshLightCameraBehaviour final : public Component {
+    LW_COMPONENT(MeshLightCameraBehaviour)
+public:
+    /// Layer masks (bits of object layers) of the child cameras.
+    int _lightMask = 0;
+    int _ambientMask = 0;
+    int _silhouetteMask = 0;
+    int _backMask = 0;
+    std::string finalBlendShader = "Lanternwing/FinalBlend";
+    std::string lightBlendShader = "Lanternwing/LightBlend";
+    Ref<LevelSettings> levelSettings;
+
+    void Reflect(Reflector& r) override;
+    void Awake() override;
+    void Update() override;
+    void OnPreRender(Camera& camera) override;
+    void OnPostRender(Camera& camera) override;
+    void OnDestroy() override;
+
+    Camera* SilhouetteCamera() const { return _silhouetteCamera; }
+    Camera* AmbientCamera() const { return _ambientCamera; }
+    Camera* LightCamera() const { return _lightCamera; }
+    Camera* BackCamera() const { return _backCamera; }
+    const std::shared_ptr<RenderTexture>& AmbientTexture() const { return ambientTexture; }
+    CreateMeshLightmap* Lightmap();
+
+private:
+    void SetupCameras();
+    Camera& MakeChild(const char* name, float depth, uint32_t mask);
+    void Composite(Camera& camera);
+
+    Camera* _renderCamera = nullptr;
+    Camera* _silhouetteCamera = nullptr;
+    Camera* _ambientCamera = nullptr;
+    Camera* _lightCamera = nullptr;
+    Camera* _backCamera = nullptr;
+    MeshLightSettings* settings = nullptr;
+    CaptureLevelSilhouette* sill = nullptr;
+    CreateMeshLightmap* _lightmap = nullptr;
+    std::shared_ptr<RenderTexture> ambientTexture;
+    std::shared_ptr<Material> _ambientMaterial;
+    std::shared_ptr<Material> _blendMaterial;
+    float _cameraDepth = 30;
+};
+
+} // namespace lw
