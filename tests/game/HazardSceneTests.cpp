@@ -12,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "game/audio/AudioEffectLowPassFilter.h"
+#include "game/gameplay/BackwardMovement.h"
+#include "game/gameplay/ForwardMovement.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/WaterMovement.h"
 #include "game/world/CameraShakeTrigger.h"
@@ -105,6 +107,13 @@ TEST_F(HazardSceneTest, EveryHazardOfTheHazardLevelWorks) {
     EXPECT_GT(Vec3::Distance(camera->GetTransform().Position(), cameraAt), 0.01f);
     Frames(40, 0.02);
     EXPECT_LT(Vec3::Distance(camera->GetTransform().Position(), cameraAt), 1e-4f);
+
+    // Through the reversing zone and out of its far side.
+    Fly({37, 0.5f, 0}, {4, 0}, 0.5);
+    EXPECT_NE(dynamic_cast<BackwardMovement*>(guide->GuideMovementStrategy.get()), nullptr);
+    Fly({68, 0.5f, 0}, {4, 0}, 0.5);
+    EXPECT_NE(dynamic_cast<ForwardMovement*>(guide->GuideMovementStrategy.get()), nullptr);
+    EXPECT_TRUE(log->Contains("[OppositeDirection] Deactivating"));
 }
 
 TEST_F(HazardSceneTest, TheWaterLevelSplashesAndSwims) {

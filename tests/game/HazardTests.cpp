@@ -11,7 +11,12 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "game/world/CameraShakeTrigger.h"
+#include "game/gameplay/BackwardMovement.h"
+#include "game/gameplay/ForwardMovement.h"
+#include "game/gameplay/WaterMovement.h"
+#include "game/world/CameraController.h"
 #include "game/world/CameraZoomTrigger.h"
+#include "game/world/OppositeDirection.h"
 #include "game/world/FallingTrigger.h"
 #include "game/world/PoisonousThorns.h"
 #include "game/world/PositionShaker.h"
@@ -432,6 +437,61 @@ TEST_F(CameraTriggerTest, ShakeMovesTheCameraAndReturnsItExactly) {
     EXPECT_NEAR(t.Position().x, centre.x, 1e-5);
     EXPECT_NEAR(t.Position().y, centre.y, 1e-5);
     EXPECT_NEAR(t.Position().z, centre.z, 1e-5);
+}
+
+// --- Reversing zone -----------------------------------------------------------------------------------------
+
+TEST_F(CameraTriggerTest, LeavingAReversingZoneRestoresForwardFlightAndTheCameraOffset) {
+    Camera& camera = MakeMainCamera(60);
+    auto& controller = camera.GetObject().AddComponent<CameraController>();
+    TestGuide guide = MakeGuide({0, 0, 0});
+    guide.view->GetObject().SetTag("Guide");
+    // The zone stands away from the guide; the test hands it the guide's entries and exits.
+    Object& zone = MakeZone("ReverseZone", {20, 0, 0}, {10, 6});
+    auto& reverse = zone.AddComponent<OppositeDirection>();
+    zone.SetActive(true);
+    ASSERT_EQ(reverse.cameraController.Get(), &controller);
+    Frames(1, STEP);
+
+    struct Case {
+        std::shared_ptr<IGuideMovement> inside; // what the guide flies by when it leaves
+    };
+    const Case cases[] = {{nullptr}, {std::make_shared<WaterMovement>(WaterMovement::Direction::Backward)}};
+    for (const Case& c : cases) {
+        reverse.OnTriggerEnter2D(*guide.collider);
+        EXPECT_NE(dynamic_cast<BackwardMovement*>(guide.view->GuideMovementStrategy.get()), nullptr);
+        Seconds(1.5);
+        EXPECT_LT(controller.cameraCharacterOffset.x, 4.9f);
+        EXPECT_GT(controller.cameraCharacterOffset.x, -4.9f) << "the swing takes 3 seconds";
+        Seconds(1.6);
+        EXPECT_NEAR(controller.cameraCharacterOffset.x, OppositeDirection::backwardCameraOffset.x, 1e-4);
+
+        if (c.inside) guide.view->GuideMovementStrategy = c.inside;
+        reverse.OnTriggerExit2D(*guide.collider);
+        EXPECT_NE(dynamic_cast<ForwardMovement*>(guide.view->GuideMovementStrategy.get()), nullptr);
+        Seconds(1.5);
+        EXPECT_LT(controller.cameraCharacterOffset.x, 4.9f);
+        Seconds(1.6);
+        EXPECT_NEAR(controller.cameraCharacterOffset.x, 5, 1e-4);
+        EXPECT_NEAR(controller.cameraCharacterOffset.y, 0, 1e-4);
+    }
+    EXPECT_EQ(log->Count("[OppositeDirection] Activating"), 2u);
+    EXPECT_EQ(log->Count("[OppositeDirection] Deactivating"), 2u);
+}
+
+TEST_F(HazardTest, AReversingZoneWithoutCameraStillTurnsTheGuide) {
+    TestGuide guide = MakeGuide({0, 0, 0});
+    Object& zone = MakeZone("ReverseZone", {20, 0, 0}, {10, 6});
+    auto& reverse = zone.AddComponent<OppositeDirection>();
+    zone.SetActive(true);
+    reverse.OnTriggerEnter2D(*guide.collider);
+    EXPECT_NE(dynamic_cast<BackwardMovement*>(guide.view->GuideMovementStrategy.get()), nullptr);
+    Rigidbody2D& rock = MakeBody("Rock", {1, 0, 0});
+    reverse.OnTriggerExit2D(*rock.GetComponent<Collider2D>());
+    EXPECT_NE(dynamic_cast<BackwardMovement*>(guide.view->GuideMovementStrategy.get()), nullptr)
+        << "only the guide leaving counts";
+    reverse.OnTriggerExit2D(*guide.collider);
+    EXPECT_NE(dynamic_cast<ForwardMovement*>(guide.view->GuideMovementStrategy.get()), nullptr);
 }
 
 // --- Trigger box ---------------------------------------------------------------------------------------------
