@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -114,16 +115,21 @@ void Box2DAloneStep(benchmark::State& state) {
     b2World world({0, -9.81f});
     b2BodyDef groundDef;
     b2Body* ground = world.CreateBody(&groundDef);
-    const b2Vec2 wall[] = {{-20, 30}, {-20, 0}, {20, 0}, {20, 30}};
-    for (int i = 0; i < 3; ++i) {
-        b2EdgeShape e;
-        e.SetTwoSided(wall[i], wall[i + 1]);
-        ground->CreateFixture(&e, 0);
+    // The same floor as the engine lays for an edge line: a chain each way.
+    b2Vec2 wall[] = {{-20, 30}, {-20, 0}, {20, 0}, {20, 30}};
+    for (int pass = 0; pass < 2; ++pass) {
+        b2ChainShape c;
+        c.CreateChain(wall, 4, wall[0] + (wall[0] - wall[1]), wall[3] + (wall[3] - wall[2]));
+        ground->CreateFixture(&c, 0);
+        std::swap(wall[0], wall[3]);
+        std::swap(wall[1], wall[2]);
     }
     for (int i = 0; i < DYNAMIC; ++i) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
-        def.position.Set(Random::Range(-18.0f, 18.0f), Random::Range(2.0f, 28.0f));
+        const float x = Random::Range(-18.0f, 18.0f);
+        const float y = Random::Range(2.0f, 28.0f);
+        def.position.Set(x, y);
         b2Body* b = world.CreateBody(&def);
         const float mass = Random::Range(0.5f, 2.0f);
         if (i % 2) {

@@ -1,11 +1,13 @@
-// Rendering costs on the offscreen Mesa context (each frame waits for the GPU to finish): a frame of 1,000 sprites of one atlas (with its draw
-// call counter), a terrain mesh rewritten every frame, and a frame of world text in several scripts.
+// Rendering costs on the offscreen Mesa context (each frame waits for the GPU to finish): a frame of 1,000 sprites of
+// one atlas (with its draw call counter), a terrain mesh rewritten every frame, and a frame of world text in several
+// scripts.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -20,17 +22,24 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
 void SharedWindow() {
-    if (!lw::Window::IsOpen()) {
+    static lw::Window window;
+    if (!window.IsOpen()) {
         lw::WindowSettings s;
         s.width = 480;
         s.height = 270;
         s.headless = true;
         s.vsync = false;
-        lw::Window::Open(s);
+        window.Open(s);
     }
 }
 
@@ -62,10 +71,14 @@ void BM_ThousandSpritesOneAtlas(benchmark::State& state) {
         o.GetTransform().SetPosition({(i % 40) * 0.5f - 10, (i / 40) * 0.4f - 5, float(i % 5)});
         o.AddComponent<lw::SpriteRenderer>().SetSprite(cells[i % 4]);
     }
+    engine->Frame(1.0 / 60); // first frame sizes the buffers
+    uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         engine->Frame(1.0 / 60);
         lw::gl::Finish();
     }
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     const auto& stats = engine->System<lw::RenderSystem>().LastFrameStats();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
@@ -88,6 +101,8 @@ void BM_TerrainMeshRewrittenEveryFrame(benchmark::State& state) {
     mesh.SetVertices(v);
     mesh.SetTriangles(tris);
     float t = 0;
+    engine->Frame(1.0 / 60);
+    uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         t += 1.0f / 60;
         auto& pts = mesh.EditVertices();
@@ -100,6 +115,8 @@ void BM_TerrainMeshRewrittenEveryFrame(benchmark::State& state) {
         engine->Frame(1.0 / 60);
         lw::gl::Finish();
     }
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["drawCalls"] = engine->System<lw::RenderSystem>().LastFrameStats().drawCalls;
 }
 BENCHMARK(BM_TerrainMeshRewrittenEveryFrame)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
@@ -107,7 +124,7 @@ BENCHMARK(BM_TerrainMeshRewrittenEveryFrame)->Arg(64)->Arg(512)->Unit(benchmark:
 void BM_WorldTextManyScripts(benchmark::State& state) {
     auto engine = MakeEngine();
     const char* lines[][2] = {{"Twilight Forest", "en"}, {"Сумеречный лес", "ru"}, {"たそがれの森", "ja"},
-                              {"황혼의 숲", "ko"}, {"暮光森林", "zh"}, {"แอปเพิ่มเติม", "th"}};
+                              {"황혼의 숲", "ko"},       {"暮光森林", "zh"},       {"แอปเพิ่มเติม", "th"}};
     for (int i = 0; i < 6; ++i) {
         lw::Object& o = engine->CreateObject("T");
         o.GetTransform().SetPosition({0, 4.0f - i * 1.5f, 0});
@@ -116,13 +133,53 @@ void BM_WorldTextManyScripts(benchmark::State& state) {
         t.language = lines[i][1];
         t.fontSize = 32;
     }
+    engine->Frame(1.0 / 60);
+    uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         engine->Frame(1.0 / 60);
         lw::gl::Finish();
     }
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["drawCalls"] = engine->System<lw::RenderSystem>().LastFrameStats().drawCalls;
 }
 BENCHMARK(BM_WorldTextManyScripts)->Unit(benchmark::kMillisecond);
+
+void BM_UiScreen(benchmark::State& state) {
+    // A menu-like screen: a faded panel under a mask with 40 buttons, each an image with a label.
+    auto engine = MakeEngine();
+    lw::Object& canvas = engine->CreateObject("Canvas");
+    canvas.AddComponent<lw::RectTransform>();
+    canvas.AddComponent<lw::Canvas>();
+    lw::Object& panel = engine->CreateObject("Panel", &canvas.GetTransform());
+    panel.AddComponent<lw::RectTransform>().sizeDelta = {1600, 900};
+    panel.AddComponent<lw::Image>().color = {0.1f, 0.1f, 0.2f, 1};
+    panel.AddComponent<lw::CanvasGroup>().alpha = 0.9f;
+    panel.AddComponent<lw::Mask>();
+    for (int i = 0; i < 40; ++i) {
+        lw::Object& b = engine->CreateObject("Button", &panel.GetTransform());
+        auto& rt = b.AddComponent<lw::RectTransform>();
+        rt.anchoredPosition = {-700.0f + (i % 8) * 200, 350.0f - (i / 8) * 180};
+        rt.sizeDelta = {180, 120};
+        b.AddComponent<lw::Image>().color = {0.3f, 0.5f, 0.7f, 1};
+        b.AddComponent<lw::Button>();
+        lw::Object& l = engine->CreateObject("Label", &b.GetTransform());
+        l.AddComponent<lw::RectTransform>().Stretch();
+        auto& t = l.AddComponent<lw::Text>();
+        t.text = "Level " + std::to_string(i + 1);
+        t.alignment = lw::TextAnchor::MiddleCenter;
+    }
+    engine->Frame(1.0 / 60);
+    uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        engine->Frame(1.0 / 60);
+        lw::gl::Finish();
+    }
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["drawCalls"] = engine->System<lw::RenderSystem>().LastFrameStats().drawCalls;
+}
+BENCHMARK(BM_UiScreen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

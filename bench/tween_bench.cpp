@@ -54,9 +54,9 @@ void ThousandTweens(benchmark::State& state) {
         TweenSystem::Get().Tweens();
         ++frames;
     }
+    const uint64_t allocations = bench::AllocationCount() - before; // before the counters map allocates
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 
 void ThousandTweensInFrames(benchmark::State& state) {
@@ -77,9 +77,9 @@ void ThousandTweensInFrames(benchmark::State& state) {
         engine.Frame(1.0 / 60.0);
         ++frames;
     }
+    const uint64_t allocations = bench::AllocationCount() - before; // before the counters map allocates
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 
 BENCHMARK(ThousandTweens)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,10 @@
 #include "engine/input/PointerHandler.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
 
 namespace lw {
 
@@ -49,7 +53,9 @@ void Input::HandleEvent(const SDL_Event& event) {
 
 void Input::Feed(const SDL_Event& e) {
     auto windowHeight = [this](uint32_t windowId) {
-        if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+        if (auto* rs = Engine::Get().FindSystem<RenderSystem>(); rs && rs->ScreenHeight() > 0) {
+            _screenSize = {static_cast<float>(rs->ScreenWidth()), static_cast<float>(rs->ScreenHeight())};
+        } else if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
             int width = 0, height = 0;
             SDL_GetWindowSize(w, &width, &height);
             _screenSize = {static_cast<float>(width), static_cast<float>(height)};
@@ -63,13 +69,13 @@ void Input::Feed(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         Push({e.type == SDL_MOUSEBUTTONDOWN ? RawKind::MouseDown : RawKind::MouseUp,
               MOUSE_FINGER_ID,
-              {static_cast<float>(e.button.x), windowHeight(e.button.windowID) - static_cast<float>(e.button.y)}});
+              {static_cast<float>(e.button.x), windowHeight(e.button.windowID) - 1 - static_cast<float>(e.button.y)}});
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Push({RawKind::MouseMove,
               MOUSE_FINGER_ID,
-              {static_cast<float>(e.motion.x), windowHeight(e.motion.windowID) - static_cast<float>(e.motion.y)}});
+              {static_cast<float>(e.motion.x), windowHeight(e.motion.windowID) - 1 - static_cast<float>(e.motion.y)}});
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -301,8 +307,12 @@ void Input::DispatchPointer() {
     const Vec2 screen = _frame.pointerPosition;
     const Vec2 world = ScreenToPlane(screen);
     auto objectAt = [&]() -> Object* {
-        if (_uiHitTest)
+        if (_uiHitTest) {
             if (Object* ui = _uiHitTest(screen)) return ui;
+        } else if (auto* ui = Engine::Get().FindSystem<UISystem>()) {
+            // The UI handles its own presses; what lies under one of its elements is not pressed.
+            if (Graphic* g = ui->Raycast(screen).graphic) return &g->GetObject();
+        }
         return WorldObjectAt(world);
     };
     if (_frame.pointerPressed) {
@@ -378,11 +388,24 @@ void Input::SetScreenToPlane(ScreenToPlaneHook hook) {
 }
 Vec3 Input::ScreenToWorld(Vec2 screen, float distance) {
     Input& in = Get();
-    return in._screenToWorld ? in._screenToWorld(screen, distance) : Vec3{screen.x, screen.y, distance};
+    if (in._screenToWorld) return in._screenToWorld(screen, distance);
+    if (Camera* cam = Camera::Main()) return cam->ScreenToWorldPoint({screen.x, screen.y, distance});
+    return {screen.x, screen.y, distance};
 }
 Vec2 Input::ScreenToPlane(Vec2 screen) {
     Input& in = Get();
-    return in._screenToPlane ? in._screenToPlane(screen) : screen;
+    if (in._screenToPlane) return in._screenToPlane(screen);
+    if (Camera* cam = Camera::Main()) {
+        // Where the ray from the camera through the pixel meets the plane z = 0.
+        const Vec3 a = cam->ScreenToWorldPoint({screen.x, screen.y, 1});
+        const Vec3 b = cam->ScreenToWorldPoint({screen.x, screen.y, 2});
+        if (b.z != a.z) {
+            const float t = -a.z / (b.z - a.z);
+            return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        }
+        return {a.x, a.y};
+    }
+    return screen;
 }
 void Input::SetUiHitTest(UiHitTest hook) {
     Get()._uiHitTest = std::move(hook);

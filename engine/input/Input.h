@@ -8,10 +8,11 @@
 // InputFrame at the start of the next frame (before fixed steps), so everything in a frame sees the same input.
 // While a replay runs, the recorded frames replace live input entirely.
 //
-// Screen positions are pixels with the origin at the bottom-left. Two conversions are hooks that the camera
-// module fills in (until then a pixel is one world unit): ScreenToWorld(screen, distance) for a point at a
-// distance in front of the main camera, and ScreenToPlane(screen) for the point on the 2D world plane (z = 0)
-// under the pointer, used for presses on objects.
+// Screen positions are pixels with the origin at the bottom-left (mouse rows counted as the UI counts them).
+// Two conversions go through the main camera unless a hook replaces them (without a camera a pixel is one
+// world unit): ScreenToWorld(screen, distance) for a point at a distance in front of the main camera, and
+// ScreenToPlane(screen) for the point on the 2D world plane (z = 0) under the pointer, used for presses on
+// objects. Presses over a UI element (the UI system's hit test, or a hook) go to it, not to the world.
 
 #include <cstdint>
 #include <functional>
@@ -71,14 +72,15 @@ public:
     /// The back key (Escape, or the platform's back button).
     static Event<>& OnBack();
 
-    // Conversions the camera module provides.
+    // Conversions; by default through Camera::Main().
     using ScreenToWorldHook = std::function<Vec3(Vec2 screen, float distance)>;
     using ScreenToPlaneHook = std::function<Vec2(Vec2 screen)>;
     static void SetScreenToWorld(ScreenToWorldHook hook);
     static void SetScreenToPlane(ScreenToPlaneHook hook);
     static Vec3 ScreenToWorld(Vec2 screen, float distance);
     static Vec2 ScreenToPlane(Vec2 screen);
-    /// The UI layer's hit test: the UI object under a screen point, or null. It wins over world colliders.
+    /// Replaces the UI hit test (by default the UI system's topmost element): the UI object under a screen
+    /// point, or null. It wins over world colliders.
     using UiHitTest = std::function<Object*(Vec2 screen)>;
     static void SetUiHitTest(UiHitTest hook);
     /// The screen size used for touch positions when no window tells it (tests, headless runs).

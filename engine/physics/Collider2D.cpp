@@ -51,18 +51,28 @@ public:
         Add(s);
     }
     void Chain(std::span<const Vec2> points, bool loop) override {
-        // Two-sided segments: terrain is met from whichever side a body comes.
         std::vector<b2Vec2> v;
-        v.reserve(points.size() + 1);
+        v.reserve(points.size());
         for (const Vec2& p : points) {
             b2Vec2 q = ToBody(p);
             if (v.empty() || b2DistanceSquared(v.back(), q) > MIN_SEGMENT * MIN_SEGMENT) v.push_back(q);
         }
-        if (loop && v.size() > 2) v.push_back(v.front());
-        for (size_t i = 0; i + 1 < v.size(); ++i) {
-            b2EdgeShape s;
-            s.SetTwoSided(v[i], v[i + 1]);
+        if (loop && v.size() > 2 && b2DistanceSquared(v.back(), v.front()) <= MIN_SEGMENT * MIN_SEGMENT) v.pop_back();
+        if (v.size() < 2 || (loop && v.size() < 3)) return;
+        // A chain collides smoothly over its joints (no catching on the seams) but from one side only, so the
+        // line is laid twice, once each way: bodies meet it from either side.
+        for (int pass = 0; pass < 2; ++pass) {
+            b2ChainShape s;
+            const int32 n = static_cast<int32>(v.size());
+            if (loop) {
+                s.CreateLoop(v.data(), n);
+            } else {
+                const b2Vec2 before = v[0] + (v[0] - v[1]);
+                const b2Vec2 after = v[v.size() - 1] + (v[v.size() - 1] - v[v.size() - 2]);
+                s.CreateChain(v.data(), n, before, after);
+            }
             Add(s);
+            std::reverse(v.begin(), v.end());
         }
     }
 
@@ -136,8 +146,12 @@ void Collider2D::SetBounciness(float bounciness) {
 
 void Collider2D::Refresh() {
     if (!_world || !_body) return;
+    // A rebuilt shape keeps its touches: the pairs wait for the new pieces instead of leaving.
+    const bool nested = _world->_retyping;
+    _world->BeginRetype();
     Detach();
     Attach();
+    if (!nested) _world->EndRetype();
 }
 
 void Collider2D::ComputeRelativePose(Vec2& position, float& angle, Vec2& scale) const {
@@ -205,9 +219,6 @@ void Collider2D::Detach() {
     _body = nullptr;
     _attached = nullptr;
     // Destroying the fixtures ends their touches; the leave events go out at once, while this collider lives.
-    if (_world && !_world->_retypedPairs.empty())
-        for (const b2Fixture* f : _fixtures)
-            _world->ForgetFixture(f);
     if (_ownsBody) {
         _fixtures.clear();
         if (_world) _world->World().DestroyBody(body);
@@ -220,6 +231,7 @@ void Collider2D::Detach() {
     }
     _ownsBody = false;
     _moving = false;
+    if (_world && !_world->_retyping) _world->ForgetCollider(*this);
 }
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {

@@ -43,6 +43,16 @@ void FixedJoint2D::OnDestroy() {
     _world = nullptr;
 }
 
+void FixedJoint2D::SetConnectedBody(Rigidbody2D* body) {
+    connectedBody = body;
+    if (!body || !autoConfigureConnectedAnchor) return;
+    const Vec3 worldAnchor = GetTransform().TransformPoint({anchor.x, anchor.y, 0});
+    const Vec2 bodyPos = body->Position();
+    const float a = -body->Rotation() * DEG2RAD;
+    const Vec2 d{worldAnchor.x - bodyPos.x, worldAnchor.y - bodyPos.y};
+    connectedAnchor = {std::cos(a) * d.x - std::sin(a) * d.y, std::sin(a) * d.x + std::cos(a) * d.y};
+}
+
 void FixedJoint2D::Build() {
     if (_joint || !_world) return;
     Rigidbody2D* other = connectedBody.Get();

@@ -37,6 +37,10 @@ public:
     /// Raised with the force that broke the joint, just before the component is destroyed.
     Event<float> onJointBreak;
 
+    /// Connects the body; with autoConfigureConnectedAnchor set, connectedAnchor becomes the anchor's place on
+    /// that body right now, so switching automatic configuration off afterwards keeps the bodies as they stand.
+    void SetConnectedBody(Rigidbody2D* body);
+
     /// The force and torque the joint applied in the last step.
     Vec2 ReactionForce() const { return _reactionForce; }
     float ReactionTorque() const { return _reactionTorque; }

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
 
 namespace lw {
 
@@ -17,10 +18,6 @@ namespace {
 
 Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-}
-
-template <class P> bool SamePair(const P& p, const b2Fixture* a, const b2Fixture* b) {
-    return (p.a == a && p.b == b) || (p.a == b && p.b == a);
 }
 
 } // namespace
@@ -36,19 +33,28 @@ public:
     void BeginContact(b2Contact* contact) override {
         const b2Fixture* fa = contact->GetFixtureA();
         const b2Fixture* fb = contact->GetFixtureB();
-        auto& pairs = _w._retypedPairs;
-        for (size_t i = 0; i < pairs.size(); ++i)
-            if (SamePair(pairs[i], fa, fb)) {
-                pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
-                return; // the same touch, re-made after a body changed type
-            }
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
         if (!a || !b) return;
+        const bool sensor = fa->IsSensor() || fb->IsSensor();
+        // Colliders made of several pieces (polygons cut into triangles, edge lines) touch once per collider pair.
+        TouchPair* pair = _w._touching.Find(a, b);
+        if (pair) {
+            ++pair->count;
+            const bool wasDropped = pair->droppedAt != TouchPair::KEPT;
+            if (wasDropped) --_w._droppedPairs;
+            pair->droppedAt = TouchPair::KEPT;
+            if (!wasDropped || pair->sensor == sensor) return;
+            // Made again after a trigger became solid (or back): the old touch ends, the new kind begins.
+            _w.QueueEvent(ExitEvent(*pair));
+            pair->sensor = sensor;
+        } else {
+            _w._touching.Insert(a, b, sensor);
+        }
         ContactEvent e{};
         e.a = a;
         e.b = b;
-        if (fa->IsSensor() || fb->IsSensor()) {
+        if (sensor) {
             e.kind = EventKind::TriggerEnter;
         } else {
             e.kind = EventKind::CollisionEnter;
@@ -68,19 +74,19 @@ public:
     }
 
     void EndContact(b2Contact* contact) override {
-        const b2Fixture* fa = contact->GetFixtureA();
-        const b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* a = ColliderOf(contact->GetFixtureA());
+        Collider2D* b = ColliderOf(contact->GetFixtureB());
+        if (!a || !b) return;
+        TouchPair* pair = _w._touching.Find(a, b);
+        if (!pair || --pair->count > 0) return;
         if (_w._retyping) {
-            _w._retypedPairs.push_back({fa, fb, _w._stepCount});
+            // Dropped by a type change or a rebuilt shape; the simulation makes it again within two steps.
+            if (pair->droppedAt == TouchPair::KEPT) ++_w._droppedPairs;
+            pair->droppedAt = _w._stepCount;
             return;
         }
-        Collider2D* a = ColliderOf(fa);
-        Collider2D* b = ColliderOf(fb);
-        if (!a || !b) return;
-        ContactEvent e{};
-        e.kind = fa->IsSensor() || fb->IsSensor() ? EventKind::TriggerExit : EventKind::CollisionExit;
-        e.a = a;
-        e.b = b;
+        ContactEvent e = ExitEvent(*pair);
+        _w._touching.Remove(a, b);
         _w.QueueEvent(std::move(e));
     }
 
@@ -92,6 +98,13 @@ public:
     }
 
 private:
+    static ContactEvent ExitEvent(const TouchPair& p) {
+        ContactEvent e{};
+        e.kind = p.sensor ? EventKind::TriggerExit : EventKind::CollisionExit;
+        e.a = p.a;
+        e.b = p.b;
+        return e;
+    }
     PhysicsWorld& _w;
 };
 
@@ -119,7 +132,7 @@ PhysicsWorld::PhysicsWorld()
     _ground = _world->CreateBody(&def);
     _layerMatrix.fill(0xFFFFFFFFu);
     _events.reserve(256);
-    _retypedPairs.reserve(64);
+    _scratchPairs.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -197,20 +210,24 @@ void PhysicsWorld::FixedStep(float dt) {
     _stepping = false;
     ++_stepCount;
     SyncAfterStep();
-    // Pairs dropped by a type change and not made again within two steps have really come apart.
-    for (size_t i = _retypedPairs.size(); i-- > 0;) {
-        if (_retypedPairs[i].step + 2 > _stepCount) continue;
-        const b2Fixture* fa = _retypedPairs[i].a;
-        const b2Fixture* fb = _retypedPairs[i].b;
-        _retypedPairs.erase(_retypedPairs.begin() + static_cast<std::ptrdiff_t>(i));
-        ContactEvent e{};
-        e.kind = fa->IsSensor() || fb->IsSensor() ? EventKind::TriggerExit : EventKind::CollisionExit;
-        e.a = ColliderOf(fa);
-        e.b = ColliderOf(fb);
-        if (!e.a || !e.b) continue;
-        e.lifeA = e.a->Life();
-        e.lifeB = e.b->Life();
-        _events.push_back(std::move(e));
+    // Touches dropped by a type change and not made again within two steps have really come apart.
+    if (_droppedPairs > 0) {
+        _scratchPairs.clear();
+        _touching.ForEach([&](TouchPair& p) {
+            if (p.droppedAt != TouchPair::KEPT && p.droppedAt + 2 <= _stepCount) _scratchPairs.emplace_back(p.a, p.b);
+        });
+        for (auto [a, b] : _scratchPairs) {
+            TouchPair* p = _touching.Find(a, b);
+            ContactEvent e{};
+            e.kind = p->sensor ? EventKind::TriggerExit : EventKind::CollisionExit;
+            e.a = a;
+            e.b = b;
+            e.lifeA = a->Life();
+            e.lifeB = b->Life();
+            _touching.Remove(a, b);
+            --_droppedPairs;
+            _events.push_back(std::move(e));
+        }
     }
     BreakJoints(dt);
     DispatchEvents();
@@ -365,17 +382,23 @@ void PhysicsWorld::BreakJoints(float dt) {
     }
 }
 
-void PhysicsWorld::ForgetFixture(const b2Fixture* fixture) {
-    for (size_t i = _retypedPairs.size(); i-- > 0;) {
-        const b2Fixture* fa = _retypedPairs[i].a;
-        const b2Fixture* fb = _retypedPairs[i].b;
-        if (fa != fixture && fb != fixture) continue;
-        _retypedPairs.erase(_retypedPairs.begin() + static_cast<std::ptrdiff_t>(i));
+void PhysicsWorld::ForgetCollider(const Collider2D& collider) {
+    // Its pieces are gone; touches waiting to be made again never will be.
+    if (_droppedPairs == 0) return;
+    _scratchPairs.clear();
+    _touching.ForEach([&](TouchPair& p) {
+        if (p.a == &collider || p.b == &collider) _scratchPairs.emplace_back(p.a, p.b);
+    });
+    for (auto [a, b] : _scratchPairs) {
+        TouchPair* p = _touching.Find(a, b);
+        if (!p) continue;
         ContactEvent e{};
-        e.kind = fa->IsSensor() || fb->IsSensor() ? EventKind::TriggerExit : EventKind::CollisionExit;
-        e.a = ColliderOf(fa);
-        e.b = ColliderOf(fb);
-        if (e.a && e.b) QueueEvent(std::move(e));
+        e.kind = p->sensor ? EventKind::TriggerExit : EventKind::CollisionExit;
+        e.a = a;
+        e.b = b;
+        if (p->droppedAt != TouchPair::KEPT) --_droppedPairs;
+        _touching.Remove(a, b);
+        QueueEvent(std::move(e));
     }
 }
 
@@ -510,11 +533,30 @@ void PhysicsWorld::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, ui
     _world->QueryAABB(&q, box);
 }
 
+namespace {
+
+struct DrawKey {
+    int layer;
+    int order;
+};
+
+DrawKey DrawKeyOf(const Object& o) {
+    // The object's own renderer, else the first in its children; without one it sorts as a default renderer.
+    const Renderer* r = o.GetComponent<Renderer>();
+    if (!r) r = o.GetComponentInChildren<Renderer>();
+    return r ? DrawKey{r->SortingLayerOrder(), r->sortingOrder} : DrawKey{1, 0};
+}
+
+} // namespace
+
 bool PhysicsWorld::IsDrawnAbove(const Object& a, const Object& b) const {
     if (_orderHook) {
         double ka = _orderHook(a), kb = _orderHook(b);
         if (ka != kb) return ka > kb;
     } else {
+        const DrawKey da = DrawKeyOf(a), db = DrawKeyOf(b);
+        if (da.layer != db.layer) return da.layer > db.layer;
+        if (da.order != db.order) return da.order > db.order;
         float za = a.GetTransform().Position().z, zb = b.GetTransform().Position().z;
         if (za != zb) return za < zb;
     }

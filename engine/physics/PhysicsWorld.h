@@ -14,6 +14,7 @@
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/TouchTable.h"
 
 class b2World;
 class b2Body;
@@ -63,9 +64,10 @@ public:
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask = ALL_LAYERS,
                          bool hitTriggers = false) const;
 
-    /// Drawing order of an object for the topmost query: a larger key is drawn later (on top). The renderer
-    /// sets this; until then objects nearer the camera (smaller world z) are on top, and among equals the one
-    /// created later.
+    /// Drawing order for the topmost query. Without a hook it follows the renderers (of the object, else of its
+    /// children): the higher sorting layer, then the higher order in the layer, then the smaller world z (nearer
+    /// the camera), then the later created object is on top; objects without a renderer sort as a default one.
+    /// A hook replaces the renderer part: a larger key is drawn later (on top).
     using OrderHook = std::function<double(const Object&)>;
     void SetRenderOrderHook(OrderHook hook) { _orderHook = std::move(hook); }
     /// True when a is drawn on top of b.
@@ -110,12 +112,13 @@ private:
     void QueueEvent(ContactEvent&& e);
     void DispatchEvents();
     void Deliver(const ContactEvent& e, bool reversed);
-    /// The simulation drops a body's touches when it changes type and makes them again within two steps;
-    /// the dropped pairs are remembered so the re-made touch raises no second enter.
+    /// While a body changes type or a shape is rebuilt, the simulation drops touches and makes them again
+    /// within two steps; such pairs wait (droppedAt) instead of leaving, so the re-made touch raises no second
+    /// enter.
     void BeginRetype() { _retyping = true; }
-    /// A fixture about to go: touches it had through a type change are ended now.
-    void ForgetFixture(const b2Fixture* fixture);
     void EndRetype() { _retyping = false; }
+    /// A collider whose pieces are all gone: its waiting touches leave now.
+    void ForgetCollider(const Collider2D& collider);
 
     std::unique_ptr<b2World> _world;
     std::unique_ptr<Listener> _listener;
@@ -125,19 +128,15 @@ private:
     std::vector<Collider2D*> _colliders;
     std::vector<FixedJoint2D*> _joints;
     std::vector<ContactEvent> _events;
-    struct RetypedPair {
-        const b2Fixture* a;
-        const b2Fixture* b;
-        uint64_t step;
-    };
-    std::vector<RetypedPair> _retypedPairs;
+    TouchTable _touching;
+    size_t _droppedPairs = 0;
+    std::vector<std::pair<Collider2D*, Collider2D*>> _scratchPairs;
     std::array<uint32_t, 32> _layerMatrix{};
     OrderHook _orderHook;
     uint64_t _stepCount = 0;
     bool _stepping = false;
     bool _dispatching = false;
     bool _retyping = false;
-    size_t _dispatchIndex = 0;
 };
 
 } // namespace lw

@@ -113,7 +113,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
         }
         engine.Frame(dt);
         ++framesRun;
-        bool lastFrame = settings.frames >= 0 && framesRun >= settings.frames;
+        bool lastFrame = (settings.frames >= 0 && framesRun >= settings.frames) || engine.QuitRequested();
         if (lastFrame && !settings.screenshot.empty() && window.IsOpen()) {
             if (window.SaveScreenshot(settings.screenshot))
                 Log::Info("[Application] Screenshot written to {0}", settings.screenshot);

@@ -8,42 +8,17 @@
 
 namespace lw {
 
-namespace {
-
-struct WindowState {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    int width = 0;
-    int height = 0;
-    bool gles = false;
-    bool vsync = false;
-    bool fullscreen = false;
-    bool ownsVideo = false;
-};
-
-WindowState& S() {
-    static WindowState state;
-    return state;
-}
-
-void RefreshSize() {
-    WindowState& s = S();
-    SDL_GL_GetDrawableSize(s.window, &s.width, &s.height);
-    if (s.width <= 0 || s.height <= 0) SDL_GetWindowSize(s.window, &s.width, &s.height);
-}
-
-} // namespace
+Window::~Window() { Close(); }
 
 bool Window::Open(const WindowSettings& settings) {
-    WindowState& s = S();
-    if (s.window) return true;
+    if (_window) Close();
+    if (settings.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (settings.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Error("[Window::Open] Cannot start SDL video: {0}", SDL_GetError());
             return false;
         }
-        s.ownsVideo = true;
+        _ownsVideo = true;
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen && !settings.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -68,104 +43,89 @@ bool Window::Open(const WindowSettings& settings) {
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    settings.width, settings.height, flags);
-        if (!s.window) continue;
-        s.context = SDL_GL_CreateContext(s.window);
-        if (s.context) {
-            s.gles = a.gles;
+        _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   settings.width, settings.height, flags);
+        if (!_window) continue;
+        _context = SDL_GL_CreateContext(_window);
+        if (_context) {
+            _gles = a.gles;
             break;
         }
-        SDL_DestroyWindow(s.window);
-        s.window = nullptr;
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
     }
-    if (!s.window) {
+    if (!_window) {
         Log::Error("[Window::Open] Cannot create a GL window: {0}", SDL_GetError());
-        if (s.ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        s.ownsVideo = false;
+        if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _ownsVideo = false;
         return false;
     }
-    SDL_GL_MakeCurrent(s.window, s.context);
-    if (!gl::Load(s.gles)) {
+    SDL_GL_MakeCurrent(_window, _context);
+    if (!gl::Load(_gles)) {
         Close();
         return false;
     }
-    s.vsync = !settings.headless && settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!s.vsync) SDL_GL_SetSwapInterval(0);
-    s.fullscreen = settings.fullscreen && !settings.headless;
+    _vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    _fullscreen = settings.fullscreen;
     RefreshSize();
-    Log::Info("[Window::Open] {0}x{1} {2} ({3})", s.width, s.height,
+    _current = this;
+    Log::Info("[Window::Open] {0}x{1} {2} ({3})", _width, _height,
               reinterpret_cast<const char*>(gl::GetString(GL_VERSION)),
               reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
     return true;
 }
 
 void Window::Close() {
-    WindowState& s = S();
-    if (!s.window) return;
+    if (!_window) return;
+    // Pooled render textures belong to this context.
     RenderTexture::ClearPool();
     gl::Unload();
-    if (s.context) SDL_GL_DeleteContext(s.context);
-    SDL_DestroyWindow(s.window);
-    s.context = nullptr;
-    s.window = nullptr;
-    s.width = s.height = 0;
-    if (s.ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    s.ownsVideo = false;
+    if (_context) SDL_GL_DeleteContext(_context);
+    SDL_DestroyWindow(_window);
+    _context = nullptr;
+    _window = nullptr;
+    if (_current == this) _current = nullptr;
+    if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _ownsVideo = false;
 }
 
-bool Window::IsOpen() { return S().window != nullptr; }
-int Window::Width() { return S().width; }
-int Window::Height() { return S().height; }
-bool Window::IsGles() { return S().gles; }
-bool Window::HasVsync() { return S().vsync; }
-bool Window::IsFullscreen() { return S().fullscreen; }
-
 void Window::Swap() {
-    if (S().window) SDL_GL_SwapWindow(S().window);
+    if (_window) SDL_GL_SwapWindow(_window);
+}
+
+void Window::RefreshSize() {
+    SDL_GL_GetDrawableSize(_window, &_width, &_height);
+    if (_width <= 0 || _height <= 0) SDL_GetWindowSize(_window, &_width, &_height);
 }
 
 void Window::ToggleFullscreen() {
-    WindowState& s = S();
-    if (!s.window) return;
-    s.fullscreen = !s.fullscreen;
-    SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!_window) return;
+    _fullscreen = !_fullscreen;
+    SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     RefreshSize();
 }
 
 bool Window::HandleEvent(const SDL_Event& event) {
-    WindowState& s = S();
-    if (!s.window || event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(s.window)) return false;
+    if (!_window || event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(_window)) return false;
     if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && event.window.event != SDL_WINDOWEVENT_RESIZED)
         return false;
-    int w = s.width, h = s.height;
+    int w = _width, h = _height;
     RefreshSize();
-    return w != s.width || h != s.height;
+    return w != _width || h != _height;
 }
 
-void Window::Clear(float r, float g, float b, float a) {
-    if (!S().window || !gl::Available()) return;
-    RenderTexture::SetActive(nullptr);
-    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl::DepthMask(GL_TRUE);
-    gl::ClearColor(r, g, b, a);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-Bitmap Window::ReadPixels() {
-    WindowState& s = S();
-    if (!s.window || !gl::Available()) return {};
-    Bitmap img(s.width, s.height);
+Bitmap Window::ReadPixels() const {
+    if (!_window || !gl::Available()) return {};
+    Bitmap img(_width, _height);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl::ReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels().data());
+    gl::ReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels().data());
     img.FlipVertically();
-    RenderTexture::SetActive(RenderTexture::Active());
     return img;
 }
 
-bool Window::SaveScreenshot(const std::string& path) {
+bool Window::SaveScreenshot(const std::string& path) const {
     Bitmap img = ReadPixels();
     if (img.Empty()) {
         Log::Error("[Window::SaveScreenshot] No frame to write to {0}", path);

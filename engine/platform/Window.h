@@ -1,7 +1,7 @@
 #pragma once
-// Window: the game's one SDL2 window with its GL context (desktop 3.3 core, falling back to GLES 3.0).
+// Window: the SDL2 window with its GL context (desktop 3.3 core, falling back to GLES 3.0).
 // Headless runs use SDL's offscreen driver (an EGL pbuffer on Mesa): no display is needed, and the frame
-// can still be read back and written as a PNG. One window per process, so the interface is static.
+// can still be read back and written as a PNG.
 
 #include <SDL.h>
 
@@ -14,38 +14,54 @@ namespace lw {
 struct WindowSettings {
     int width = 1280;
     int height = 720;
-    /// Hidden window; SDL's offscreen video driver when video is not started yet (needs no display).
+    /// A hidden window, on SDL's offscreen video driver when video is not started yet (needs no display).
     bool headless = false;
     bool fullscreen = false;
-    bool vsync = true;
     std::string title = "Lanternwing";
+    bool vsync = true;
 };
 
 class Window final {
 public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
     /// Opens the window and its context and loads GL; false (and a logged error) when it cannot.
-    /// Opening an open window keeps it.
-    static bool Open(const WindowSettings& settings);
-    static void Close();
-    static bool IsOpen();
-    /// Presents the frame.
-    static void Swap();
+    bool Open(const WindowSettings& settings);
+    void Close();
+    bool IsOpen() const { return _window != nullptr; }
+    void Swap();
     /// Size of the drawable in pixels.
-    static int Width();
-    static int Height();
-    static bool IsGles();
-    /// True when presenting waits for the display (else the application loop limits its frame rate).
-    static bool HasVsync();
-    static void ToggleFullscreen();
-    static bool IsFullscreen();
-    /// Follows resizes of the window; returns true when the event changed the size.
-    static bool HandleEvent(const SDL_Event& event);
-    /// Clears the window's framebuffer to a colour.
-    static void Clear(float r, float g, float b, float a);
-    /// The window's framebuffer, top row first.
-    static Bitmap ReadPixels();
-    /// Writes the current frame as a PNG.
-    static bool SaveScreenshot(const std::string& path);
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    bool IsGles() const { return _gles; }
+    /// True when swaps wait for the display (else the application loop should limit its frame rate).
+    bool HasVsync() const { return _vsync; }
+    void ToggleFullscreen();
+    bool IsFullscreen() const { return _fullscreen; }
+    /// Follows resizes of this window; returns true when the event changed the size.
+    bool HandleEvent(const SDL_Event& event);
+    /// The default framebuffer's pixels, top row first.
+    Bitmap ReadPixels() const;
+    bool SaveScreenshot(const std::string& path) const;
+
+    /// The open window, if any (the renderer draws into it).
+    static Window* Current() { return _current; }
+
+private:
+    void RefreshSize();
+
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    int _width = 0;
+    int _height = 0;
+    bool _gles = false;
+    bool _vsync = false;
+    bool _fullscreen = false;
+    bool _ownsVideo = false;
+    static inline Window* _current = nullptr;
 };
 
 } // namespace lw

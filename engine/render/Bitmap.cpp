@@ -10,7 +10,9 @@
 namespace lw {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
 } // namespace
 
 Bitmap::Bitmap(int width, int height, Color fill) : _width(width), _height(height) {

@@ -1,5 +1,5 @@
-#include "engine/core/ComponentRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include <cmath>
 
@@ -55,18 +55,24 @@ void Camera::ResetReplacementShader() {
 int Camera::TargetWidth() const {
     if (_target) return _target->Width();
     if (Engine::Exists()) return Engine::Get().System<RenderSystem>().ScreenWidth();
-    return Window::IsOpen() ? Window::Width() : 1;
+    return Window::Current() ? Window::Current()->Width() : 1;
 }
 
 int Camera::TargetHeight() const {
     if (_target) return _target->Height();
     if (Engine::Exists()) return Engine::Get().System<RenderSystem>().ScreenHeight();
-    return Window::IsOpen() ? Window::Height() : 1;
+    return Window::Current() ? Window::Current()->Height() : 1;
 }
 
-int Camera::PixelWidth() const { return std::max(1, static_cast<int>(std::lround(rect.z * TargetWidth()))); }
-int Camera::PixelHeight() const { return std::max(1, static_cast<int>(std::lround(rect.w * TargetHeight()))); }
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
+int Camera::PixelWidth() const {
+    return std::max(1, static_cast<int>(std::lround(rect.z * TargetWidth())));
+}
+int Camera::PixelHeight() const {
+    return std::max(1, static_cast<int>(std::lround(rect.w * TargetHeight())));
+}
+float Camera::Aspect() const {
+    return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
+}
 
 Mat4 Camera::WorldToCameraMatrix() const {
     // Unscaled camera frame; the eye space of GL looks along -z, so flip z.
@@ -125,8 +131,12 @@ Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
     return {vx + v.x * PixelWidth(), vy + v.y * PixelHeight(), v.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Camera* Camera::Main() {
     if (!Engine::Exists()) return nullptr;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 
 namespace lw {
 

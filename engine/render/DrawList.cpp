@@ -129,7 +129,8 @@ void DrawList::Upload(const std::vector<uint32_t>& indices) {
         gl::EnableVertexAttribArray(2);
         gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                                 reinterpret_cast<void*>(offsetof(Vertex, position)));
-        gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                reinterpret_cast<void*>(offsetof(Vertex, uv)));
         gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                                 reinterpret_cast<void*>(offsetof(Vertex, color)));
     }
@@ -138,15 +139,16 @@ void DrawList::Upload(const std::vector<uint32_t>& indices) {
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
                    GL_STREAM_DRAW);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                   indices.data(), GL_STREAM_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                   GL_STREAM_DRAW);
 }
 
 void DrawList::Draw(const Mat4& view, const Mat4& projection, float targetWidth, float targetHeight,
                     RenderStats& stats) {
     if (_items.empty() || !gl::Available()) return;
     _order.resize(_items.size());
-    for (uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;
+    for (uint32_t i = 0; i < _order.size(); ++i)
+        _order[i] = i;
     std::sort(_order.begin(), _order.end(), [&](uint32_t a, uint32_t b) {
         const Item& x = _items[a];
         const Item& y = _items[b];

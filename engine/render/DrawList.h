@@ -52,7 +52,8 @@ public:
 
     /// Starts a new frame for a camera at eye looking along forward; with a replacement shader every item
     /// takes the replacement's sub-shader whose tag matches its own shader's (items without one are dropped).
-    void Begin(Vec3 eye, Vec3 forward, const Shader* replacement = nullptr, const std::string* replacementTag = nullptr);
+    void Begin(Vec3 eye, Vec3 forward, const Shader* replacement = nullptr,
+               const std::string* replacementTag = nullptr);
 
     /// Enables culling against a view-projection matrix (until the next Begin).
     void SetCullMatrix(const Mat4& viewProjection) {
@@ -70,7 +71,9 @@ public:
     /// Room for n indices (absolute vertex indices), to be filled by the caller.
     uint32_t* AddIndices(size_t n);
     /// Drops indices from count on (a renderer that reserved too many).
-    void TrimIndices(uint32_t count) { if (count < _indices.size()) _indices.resize(count); }
+    void TrimIndices(uint32_t count) {
+        if (count < _indices.size()) _indices.resize(count);
+    }
     uint32_t IndexCount() const { return static_cast<uint32_t>(_indices.size()); }
     /// Appends a quad of four vertices (0-1-2, 0-2-3).
     void AddQuad(const Vertex (&quad)[4]);

@@ -29,7 +29,9 @@ Font::~Font() {
     if (_face) FT_Done_Face(_face);
 }
 
-bool Font::HasGlyph(uint32_t codepoint) const { return FT_Get_Char_Index(_face, codepoint) != 0; }
+bool Font::HasGlyph(uint32_t codepoint) const {
+    return FT_Get_Char_Index(_face, codepoint) != 0;
+}
 
 void Font::SetSize(int size) {
     if (size == _size) return;
@@ -38,9 +40,15 @@ void Font::SetSize(int size) {
     if (_hb) hb_ft_font_changed(_hb);
 }
 
-float Font::Ascender() const { return static_cast<float>(_face->size->metrics.ascender) / 64.0f; }
-float Font::Descender() const { return static_cast<float>(_face->size->metrics.descender) / 64.0f; }
-float Font::LineHeight() const { return static_cast<float>(_face->size->metrics.height) / 64.0f; }
+float Font::Ascender() const {
+    return static_cast<float>(_face->size->metrics.ascender) / 64.0f;
+}
+float Font::Descender() const {
+    return static_cast<float>(_face->size->metrics.descender) / 64.0f;
+}
+float Font::LineHeight() const {
+    return static_cast<float>(_face->size->metrics.height) / 64.0f;
+}
 
 bool Font::Rasterize(uint32_t glyphIndex, GlyphBitmap& out) {
     if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_DEFAULT) != 0) return false;

@@ -71,11 +71,16 @@ const std::vector<Font*>& FontLibrary::Chain(const std::string& language, FontSt
 
     std::string lang = language;
     std::vector<int> cjk;
-    if (lang == "ja") cjk = {JP, SC, TC, KR};
-    else if (lang == "ko") cjk = {KR, SC, TC, JP};
-    else if (lang == "zh-Hant" || lang == "zh-TW" || lang == "zh-HK" || lang == "zh-Hanst") cjk = {TC, SC, JP, KR};
-    else if (lang.rfind("zh", 0) == 0) cjk = {SC, TC, JP, KR};
-    else cjk = {SC, JP, KR, TC};
+    if (lang == "ja")
+        cjk = {JP, SC, TC, KR};
+    else if (lang == "ko")
+        cjk = {KR, SC, TC, JP};
+    else if (lang == "zh-Hant" || lang == "zh-TW" || lang == "zh-HK" || lang == "zh-Hanst")
+        cjk = {TC, SC, JP, KR};
+    else if (lang.rfind("zh", 0) == 0)
+        cjk = {SC, TC, JP, KR};
+    else
+        cjk = {SC, JP, KR, TC};
 
     std::vector<Font*> chain;
     auto add = [&](Font* f) {
@@ -83,7 +88,8 @@ const std::vector<Font*>& FontLibrary::Chain(const std::string& language, FontSt
     };
     add(Load(bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", 0));
     if (lang == "th") add(Load(bold ? "Loma-Bold.ttf" : "Loma.ttf", 0));
-    for (int face : cjk) add(Load(bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc", face));
+    for (int face : cjk)
+        add(Load(bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc", face));
     if (lang != "th") add(Load(bold ? "Loma-Bold.ttf" : "Loma.ttf", 0));
     if (chain.empty()) Log::Error("[FontLibrary::Chain] No font at all for {0}", language);
     return _chains.emplace(key, std::move(chain)).first->second;

@@ -18,11 +18,11 @@ uint64_t g_generation = 0;
 
 bool Load(bool gles) {
     bool ok = true;
-#define LW_GL_LOAD(type, name)                                                                                       \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                                \
-    if (!name) {                                                                                                     \
-        Log::Error("[gl::Load] Missing GL function gl{0}", #name);                                                   \
-        ok = false;                                                                                                  \
+#define LW_GL_LOAD(type, name)                                                                                         \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                                  \
+    if (!name) {                                                                                                       \
+        Log::Error("[gl::Load] Missing GL function gl{0}", #name);                                                     \
+        ok = false;                                                                                                    \
     }
     LW_GL_FUNCTIONS(LW_GL_LOAD)
 #undef LW_GL_LOAD
@@ -32,9 +32,15 @@ bool Load(bool gles) {
     return ok;
 }
 
-bool Available() { return g_loaded; }
-bool IsGles() { return g_gles; }
-uint64_t Generation() { return g_generation; }
+bool Available() {
+    return g_loaded;
+}
+bool IsGles() {
+    return g_gles;
+}
+uint64_t Generation() {
+    return g_generation;
+}
 
 void Unload() {
     g_loaded = false;

@@ -8,6 +8,7 @@
 
 namespace lw::gl {
 
+// clang-format off
 #define LW_GL_FUNCTIONS(X)                                                                                           \
     X(PFNGLGETERRORPROC, GetError)                                                                                   \
     X(PFNGLGETSTRINGPROC, GetString)                                                                                 \
@@ -77,6 +78,7 @@ namespace lw::gl {
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                             \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                               \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)
+// clang-format on
 
 #define LW_GL_DECLARE(type, name) extern type name;
 LW_GL_FUNCTIONS(LW_GL_DECLARE)

@@ -27,11 +27,16 @@ public:
     static constexpr int PAGE_SIZE = 1024;
 
     const AtlasGlyph& Get(Font& font, uint32_t glyphIndex, int size);
+    /// A white block on the first page: flat-colour UI quads use it so that they batch with text.
+    const AtlasGlyph& White();
     size_t PageCount() const { return _pages.size(); }
     size_t GlyphCount() const { return _glyphs.size(); }
     void Clear();
 
 private:
+    void NewPage();
+    void CheckContext();
+    AtlasGlyph _white;
     std::vector<std::shared_ptr<Texture2D>> _pages;
     std::unordered_map<uint64_t, AtlasGlyph> _glyphs;
     int _x = 0, _y = 0, _shelf = 0;

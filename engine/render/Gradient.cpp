@@ -9,7 +9,9 @@ void GradientKey::Reflect(Reflector& r) {
     r.Field("color", color);
 }
 
-void Gradient::Reflect(Reflector& r) { r.Field("keys", keys); }
+void Gradient::Reflect(Reflector& r) {
+    r.Field("keys", keys);
+}
 
 Color Gradient::Evaluate(float t) const {
     if (keys.empty()) return Color::White();

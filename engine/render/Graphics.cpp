@@ -41,9 +41,9 @@ void Graphics::Blit(const Texture* source, RenderTexture* destination, const Mat
     gl::Disable(GL_SCISSOR_TEST);
     RenderTexture::SetActive(destination);
     float w = destination ? static_cast<float>(destination->Width())
-                          : static_cast<float>(Window::IsOpen() ? Window::Width() : 1);
+                          : static_cast<float>(Window::Current() ? Window::Current()->Width() : 1);
     float h = destination ? static_cast<float>(destination->Height())
-                          : static_cast<float>(Window::IsOpen() ? Window::Height() : 1);
+                          : static_cast<float>(Window::Current() ? Window::Current()->Height() : 1);
     static RenderStats looseStats;
     static DrawList looseList;
     RenderSystem* rs = Engine::Exists() ? Engine::Get().FindSystem<RenderSystem>() : nullptr;

@@ -35,15 +35,19 @@ std::shared_ptr<Material> Material::Load(const std::string& assetName) {
         auto m = Create(j["shader"].get<std::string>());
         if (!m) return nullptr;
         m->name = assetName;
-        auto bad = [&](const std::string& key) { Log::Error("[Material::Load] {0}: bad value for {1}", assetName, key); };
+        auto bad = [&](const std::string& key) {
+            Log::Error("[Material::Load] {0}: bad value for {1}", assetName, key);
+        };
         if (auto q = j.find("renderQueue"); q != j.end() && q->is_number_integer()) m->renderQueue = q->get<int>();
         if (auto k = j.find("keywords"); k != j.end() && k->is_array())
             for (auto& w : *k)
                 if (w.is_string()) m->EnableKeyword(w.get<std::string>());
         if (auto f = j.find("floats"); f != j.end() && f->is_object())
             for (auto& [key, v] : f->items()) {
-                if (v.is_number()) m->SetFloat(key, v.get<float>());
-                else bad(key);
+                if (v.is_number())
+                    m->SetFloat(key, v.get<float>());
+                else
+                    bad(key);
             }
         for (const char* group : {"colors", "vectors"})
             if (auto c = j.find(group); c != j.end() && c->is_object())
@@ -56,11 +60,15 @@ std::shared_ptr<Material> Material::Load(const std::string& assetName) {
                     bool ok = true;
                     float* out[] = {&x.x, &x.y, &x.z, &x.w};
                     for (size_t i = 0; i < v.size(); ++i) {
-                        if (!v[i].is_number()) ok = false;
-                        else *out[i] = v[i].get<float>();
+                        if (!v[i].is_number())
+                            ok = false;
+                        else
+                            *out[i] = v[i].get<float>();
                     }
-                    if (ok) m->SetVector(key, x);
-                    else bad(key);
+                    if (ok)
+                        m->SetVector(key, x);
+                    else
+                        bad(key);
                 }
         if (auto t = j.find("textures"); t != j.end() && t->is_object())
             for (auto& [key, v] : t->items()) {
@@ -76,8 +84,8 @@ std::shared_ptr<Material> Material::Load(const std::string& assetName) {
                 auto sprite = Sprite::Find(ref);
                 if (!sprite) continue;
                 m->SetTexture(key, sprite->texture);
-                m->SetVector(key + "_ST", {sprite->uv.z - sprite->uv.x, sprite->uv.w - sprite->uv.y, sprite->uv.x,
-                                           sprite->uv.y});
+                m->SetVector(key + "_ST",
+                             {sprite->uv.z - sprite->uv.x, sprite->uv.w - sprite->uv.y, sprite->uv.x, sprite->uv.y});
             }
         return m;
     });

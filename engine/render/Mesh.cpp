@@ -38,7 +38,8 @@ void Mesh::Clear() {
 
 void Mesh::RecalculateBounds() {
     _bounds = {};
-    for (const Vec3& p : _vertices) _bounds.Encapsulate(p);
+    for (const Vec3& p : _vertices)
+        _bounds.Encapsulate(p);
 }
 
 } // namespace lw

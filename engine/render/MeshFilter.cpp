@@ -1,5 +1,5 @@
-#include "engine/core/ComponentRegistry.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace lw {
 

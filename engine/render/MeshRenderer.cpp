@@ -1,5 +1,5 @@
-#include "engine/core/ComponentRegistry.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -37,8 +37,8 @@ void MeshRenderer::Collect(DrawList& list, const Camera&) {
         v[i].uv = hasUv ? uv[i] : Vec2{};
         v[i].color = hasCol ? PackColor(col[i]) : 0xffffffffu;
     }
-    Vec3 center = mesh.GetBounds().empty ? Vec3{m2w.m[12], m2w.m[13], m2w.m[14]}
-                                         : m2w.MultiplyPoint(mesh.GetBounds().Center());
+    Vec3 center =
+        mesh.GetBounds().empty ? Vec3{m2w.m[12], m2w.m[13], m2w.m[14]} : m2w.MultiplyPoint(mesh.GetBounds().Center());
     for (int s = 0; s < mesh.SubMeshCount(); ++s) {
         const auto& tris = mesh.Triangles(s);
         if (tris.empty()) continue;

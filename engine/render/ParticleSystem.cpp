@@ -76,7 +76,9 @@ void ParticleSystem::Reflect(Reflector& r) {
     }
 }
 
-void ParticleSystem::Awake() { Renderer::Awake(); }
+void ParticleSystem::Awake() {
+    Renderer::Awake();
+}
 
 void ParticleSystem::Start() {
     if (playOnAwake && !_playing) PlaySelf();
@@ -89,7 +91,8 @@ void ParticleSystem::ForChildren(bool withChildren, void (ParticleSystem::*fn)()
     }
     std::vector<ParticleSystem*> all;
     GetObject().GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all) (p->*fn)();
+    for (ParticleSystem* p : all)
+        (p->*fn)();
 }
 
 void ParticleSystem::PlaySelf() {
@@ -111,16 +114,23 @@ void ParticleSystem::StopClearSelf() {
     _particles.clear();
 }
 
-void ParticleSystem::ClearSelf() { _particles.clear(); }
+void ParticleSystem::ClearSelf() {
+    _particles.clear();
+}
 
-void ParticleSystem::Play(bool withChildren) { ForChildren(withChildren, &ParticleSystem::PlaySelf); }
+void ParticleSystem::Play(bool withChildren) {
+    ForChildren(withChildren, &ParticleSystem::PlaySelf);
+}
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     ForChildren(withChildren, clear ? &ParticleSystem::StopClearSelf : &ParticleSystem::StopSelf);
 }
-void ParticleSystem::Clear(bool withChildren) { ForChildren(withChildren, &ParticleSystem::ClearSelf); }
+void ParticleSystem::Clear(bool withChildren) {
+    ForChildren(withChildren, &ParticleSystem::ClearSelf);
+}
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = 0; i < count; ++i)
+        EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
@@ -166,7 +176,9 @@ void ParticleSystem::EmitOne() {
     _particles.push_back(p);
 }
 
-void ParticleSystem::Update() { Simulate(lw::Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(lw::Time::DeltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;

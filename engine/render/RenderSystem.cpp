@@ -20,17 +20,21 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::AddCamera(Camera& c) {
     if (std::find(_cameras.begin(), _cameras.end(), &c) == _cameras.end()) _cameras.push_back(&c);
 }
-void RenderSystem::RemoveCamera(Camera& c) { std::erase(_cameras, &c); }
+void RenderSystem::RemoveCamera(Camera& c) {
+    std::erase(_cameras, &c);
+}
 void RenderSystem::AddRenderer(Renderer& r) {
     if (std::find(_renderers.begin(), _renderers.end(), &r) == _renderers.end()) _renderers.push_back(&r);
 }
-void RenderSystem::RemoveRenderer(Renderer& r) { std::erase(_renderers, &r); }
+void RenderSystem::RemoveRenderer(Renderer& r) {
+    std::erase(_renderers, &r);
+}
 
 int RenderSystem::ScreenWidth() const {
-    return !_screenOverride && Window::IsOpen() ? Window::Width() : _screenWidth;
+    return !_screenOverride && Window::Current() ? Window::Current()->Width() : _screenWidth;
 }
 int RenderSystem::ScreenHeight() const {
-    return !_screenOverride && Window::IsOpen() ? Window::Height() : _screenHeight;
+    return !_screenOverride && Window::Current() ? Window::Current()->Height() : _screenHeight;
 }
 
 int RenderSystem::AddOverlay(int order, std::function<void()> draw) {
@@ -48,11 +52,15 @@ void RenderSystem::Render() {
     if (!Engine::Exists() || !Engine::Get().Settings().render || !gl::Available()) return;
     _current = {};
     _sorted = _cameras;
-    std::stable_sort(_sorted.begin(), _sorted.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (no allocation per frame).
+    for (size_t i = 1; i < _sorted.size(); ++i)
+        for (size_t j = i; j > 0 && _sorted[j]->depth < _sorted[j - 1]->depth; --j)
+            std::swap(_sorted[j], _sorted[j - 1]);
     for (Camera* c : _sorted)
         if (c->IsActiveAndEnabled()) RenderCamera(*c);
     RenderTexture::SetActive(nullptr);
-    for (size_t i = 0; i < _overlays.size(); ++i) _overlays[i].draw();
+    for (size_t i = 0; i < _overlays.size(); ++i)
+        _overlays[i].draw();
     RenderTexture::EndFrame();
     _last = _current;
 }
@@ -122,9 +130,14 @@ void RenderSystem::RenderCamera(Camera& camera) {
         gl::Scissor(vx, vy, vw, vh);
     }
     switch (camera.clearFlags) {
-    case CameraClearFlags::SolidColor: Graphics::Clear(true, true, camera.backgroundColor); break;
-    case CameraClearFlags::Depth: Graphics::Clear(false, true, camera.backgroundColor); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::SolidColor:
+        Graphics::Clear(true, true, camera.backgroundColor);
+        break;
+    case CameraClearFlags::Depth:
+        Graphics::Clear(false, true, camera.backgroundColor);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
     }
     gl::Disable(GL_SCISSOR_TEST);
     DrawScene(camera);
@@ -152,7 +165,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
         RenderTexture::SetActive(target);
         gl::Viewport(vx, vy, vw, vh);
         const Material* copy = Graphics::CopyMaterial();
-        if (copy) _scratch.DrawFullScreen(*copy, source.get(), static_cast<float>(vw), static_cast<float>(vh), _current);
+        if (copy)
+            _scratch.DrawFullScreen(*copy, source.get(), static_cast<float>(vw), static_cast<float>(vh), _current);
         RenderTexture::ReleaseTemporary(source);
     }
     RenderTexture::SetActive(nullptr);

@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/platform/Window.h"
-#include "engine/render/GL.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/GL.h"
+#include "engine/render/RenderSystem.h"
 
 namespace lw {
 
@@ -119,7 +119,7 @@ void RenderTexture::SetActive(RenderTexture* target) {
         gl::Viewport(0, 0, target->Width(), target->Height());
     } else {
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (Window::IsOpen()) gl::Viewport(0, 0, Window::Width(), Window::Height());
+        if (Window* w = Window::Current()) gl::Viewport(0, 0, w->Width(), w->Height());
     }
 }
 
@@ -171,12 +171,17 @@ void RenderTexture::EndFrame() {
     }
 }
 
-size_t RenderTexture::PoolSize() { return Pool().size(); }
+size_t RenderTexture::PoolSize() {
+    return Pool().size();
+}
 size_t RenderTexture::PoolInUse() {
     size_t n = 0;
-    for (auto& e : Pool()) n += e.inUse;
+    for (auto& e : Pool())
+        n += e.inUse;
     return n;
 }
-void RenderTexture::ClearPool() { Pool().clear(); }
+void RenderTexture::ClearPool() {
+    Pool().clear();
+}
 
 } // namespace lw

@@ -33,8 +33,10 @@ const std::shared_ptr<Material>& Renderer::SharedMaterial() const {
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _instance.reset();
     _materialName.clear();
-    if (_materials.empty()) _materials.push_back(std::move(material));
-    else _materials.front() = std::move(material);
+    if (_materials.empty())
+        _materials.push_back(std::move(material));
+    else
+        _materials.front() = std::move(material);
 }
 
 Material* Renderer::GetMaterial() {
@@ -55,8 +57,13 @@ void Renderer::SetSortingLayerName(std::string name) {
 const Material* Renderer::DrawMaterial(const char* defaultShader) {
     if (_materials.empty() || !_materials.front()) {
         auto m = SharedMaterialFor(_shaderName.empty() ? defaultShader : _shaderName);
+        // A missing shader (already logged) draws with the default one rather than not at all, and is not
+        // looked up again every frame.
+        if (!m && !_shaderName.empty()) m = SharedMaterialFor(defaultShader);
         if (!m) return nullptr;
+        std::string keep = _materialName;
         SetSharedMaterial(m);
+        _materialName = keep;
     }
     return _materials.front().get();
 }
@@ -76,7 +83,9 @@ void Renderer::Reflect(Reflector& r) {
     }
 }
 
-void Renderer::Awake() { _sortingLayer = SortingLayers::Order(_sortingLayerName); }
+void Renderer::Awake() {
+    _sortingLayer = SortingLayers::Order(_sortingLayerName);
+}
 
 void Renderer::OnEnable() {
     if (Engine::Exists()) Engine::Get().System<RenderSystem>().AddRenderer(*this);

@@ -15,16 +15,11 @@ namespace {
 
 bool ParseBlend(const std::string& word, BlendFactor& out) {
     static const std::pair<const char*, BlendFactor> NAMES[] = {
-        {"Zero", BlendFactor::Zero},
-        {"One", BlendFactor::One},
-        {"SrcColor", BlendFactor::SrcColor},
-        {"OneMinusSrcColor", BlendFactor::OneMinusSrcColor},
-        {"DstColor", BlendFactor::DstColor},
-        {"OneMinusDstColor", BlendFactor::OneMinusDstColor},
-        {"SrcAlpha", BlendFactor::SrcAlpha},
-        {"OneMinusSrcAlpha", BlendFactor::OneMinusSrcAlpha},
-        {"DstAlpha", BlendFactor::DstAlpha},
-        {"OneMinusDstAlpha", BlendFactor::OneMinusDstAlpha},
+        {"Zero", BlendFactor::Zero},         {"One", BlendFactor::One},
+        {"SrcColor", BlendFactor::SrcColor}, {"OneMinusSrcColor", BlendFactor::OneMinusSrcColor},
+        {"DstColor", BlendFactor::DstColor}, {"OneMinusDstColor", BlendFactor::OneMinusDstColor},
+        {"SrcAlpha", BlendFactor::SrcAlpha}, {"OneMinusSrcAlpha", BlendFactor::OneMinusSrcAlpha},
+        {"DstAlpha", BlendFactor::DstAlpha}, {"OneMinusDstAlpha", BlendFactor::OneMinusDstAlpha},
     };
     for (auto& [n, f] : NAMES)
         if (word == n) {
@@ -36,29 +31,46 @@ bool ParseBlend(const std::string& word, BlendFactor& out) {
 
 GLenum ToGl(BlendFactor f) {
     switch (f) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::DstColor: return GL_DST_COLOR;
-    case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DstAlpha: return GL_DST_ALPHA;
-    case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::Zero:
+        return GL_ZERO;
+    case BlendFactor::One:
+        return GL_ONE;
+    case BlendFactor::SrcColor:
+        return GL_SRC_COLOR;
+    case BlendFactor::OneMinusSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstColor:
+        return GL_DST_COLOR;
+    case BlendFactor::OneMinusDstColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DstAlpha:
+        return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
     }
     return GL_ONE;
 }
 
 GLenum ToGl(CompareFunction f) {
     switch (f) {
-    case CompareFunction::Always: return GL_ALWAYS;
-    case CompareFunction::Less: return GL_LESS;
-    case CompareFunction::LEqual: return GL_LEQUAL;
-    case CompareFunction::Equal: return GL_EQUAL;
-    case CompareFunction::GEqual: return GL_GEQUAL;
-    case CompareFunction::Greater: return GL_GREATER;
-    case CompareFunction::Never: return GL_NEVER;
+    case CompareFunction::Always:
+        return GL_ALWAYS;
+    case CompareFunction::Less:
+        return GL_LESS;
+    case CompareFunction::LEqual:
+        return GL_LEQUAL;
+    case CompareFunction::Equal:
+        return GL_EQUAL;
+    case CompareFunction::GEqual:
+        return GL_GEQUAL;
+    case CompareFunction::Greater:
+        return GL_GREATER;
+    case CompareFunction::Never:
+        return GL_NEVER;
     }
     return GL_ALWAYS;
 }
@@ -168,7 +180,8 @@ bool Shader::Parse(const std::string& text) {
             }
         } else if (head == "#keywords") {
             std::string k;
-            while (words >> k) _keywords.push_back(k);
+            while (words >> k)
+                _keywords.push_back(k);
         } else if (head == "#blend") {
             ensurePass();
             std::string a, b;
@@ -249,9 +262,10 @@ const std::string& Shader::DefaultTextureName(const std::string& property) const
 
 Shader::Program Shader::Compile(const Pass& pass, const std::vector<std::string>& defines) const {
     Program prog;
-    std::string header = gl::IsGles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                      : "#version 330 core\n";
-    for (auto& d : defines) header += "#define " + d + " 1\n";
+    std::string header =
+        gl::IsGles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    for (auto& d : defines)
+        header += "#define " + d + " 1\n";
     auto compile = [&](GLenum type, const std::string& body) -> GLuint {
         GLuint s = gl::CreateShader(type);
         std::string src = header + body;
@@ -383,7 +397,7 @@ bool Shader::Bind(const Pass& pass, const ShaderInputs& in) const {
     for (const Uniform& u : prog->uniforms) {
         const std::string& n = u.name;
         if (u.type == GL_FLOAT_MAT4) {
-            const Mat4* m = n == "u_MatrixVP" ? &in.viewProjection
+            const Mat4* m = n == "u_MatrixVP"  ? &in.viewProjection
                             : n == "u_MatrixV" ? &in.view
                             : n == "u_MatrixP" ? &in.projection
                                                : nullptr;
@@ -410,19 +424,32 @@ bool Shader::Bind(const Pass& pass, const ShaderInputs& in) const {
             float w = t ? static_cast<float>(t->Width()) : 1, h = t ? static_cast<float>(t->Height()) : 1;
             v = {1 / w, 1 / h, w, h};
         } else if (auto* val = lookup(n)) {
-            if (auto* f = std::get_if<float>(val)) v = {*f, *f, *f, *f};
-            else if (auto* vec = std::get_if<Vec4>(val)) v = *vec;
+            if (auto* f = std::get_if<float>(val))
+                v = {*f, *f, *f, *f};
+            else if (auto* vec = std::get_if<Vec4>(val))
+                v = *vec;
         } else if (EndsWith(n, "_ST")) {
             v = {1, 1, 0, 0};
         }
         switch (u.type) {
-        case GL_FLOAT: gl::Uniform1f(u.location, v.x); break;
-        case GL_FLOAT_VEC2: gl::Uniform2f(u.location, v.x, v.y); break;
-        case GL_FLOAT_VEC3: gl::Uniform3f(u.location, v.x, v.y, v.z); break;
-        case GL_FLOAT_VEC4: gl::Uniform4f(u.location, v.x, v.y, v.z, v.w); break;
+        case GL_FLOAT:
+            gl::Uniform1f(u.location, v.x);
+            break;
+        case GL_FLOAT_VEC2:
+            gl::Uniform2f(u.location, v.x, v.y);
+            break;
+        case GL_FLOAT_VEC3:
+            gl::Uniform3f(u.location, v.x, v.y, v.z);
+            break;
+        case GL_FLOAT_VEC4:
+            gl::Uniform4f(u.location, v.x, v.y, v.z, v.w);
+            break;
         case GL_INT:
-        case GL_BOOL: gl::Uniform1i(u.location, static_cast<int>(v.x)); break;
-        default: break;
+        case GL_BOOL:
+            gl::Uniform1i(u.location, static_cast<int>(v.x));
+            break;
+        default:
+            break;
         }
     }
     return true;

@@ -30,8 +30,18 @@ namespace lw {
 
 class Texture;
 
-enum class BlendFactor { Zero, One, SrcColor, OneMinusSrcColor, DstColor, OneMinusDstColor, SrcAlpha, OneMinusSrcAlpha,
-                         DstAlpha, OneMinusDstAlpha };
+enum class BlendFactor {
+    Zero,
+    One,
+    SrcColor,
+    OneMinusSrcColor,
+    DstColor,
+    OneMinusDstColor,
+    SrcAlpha,
+    OneMinusSrcAlpha,
+    DstAlpha,
+    OneMinusDstAlpha
+};
 enum class CompareFunction { Always, Less, LEqual, Equal, GEqual, Greater, Never };
 enum class CullMode { Off, Back, Front };
 

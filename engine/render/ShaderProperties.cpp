@@ -33,8 +33,10 @@ std::shared_ptr<Texture> ShaderProperties::GetTexture(const std::string& name) c
 }
 
 void ShaderProperties::Merge(const ShaderProperties& other) {
-    for (auto& [k, v] : other._values) _values[k] = v;
-    for (auto& k : other._keywords) _keywords.insert(k);
+    for (auto& [k, v] : other._values)
+        _values[k] = v;
+    for (auto& k : other._keywords)
+        _keywords.insert(k);
 }
 
 } // namespace lw

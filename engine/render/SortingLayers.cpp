@@ -28,6 +28,8 @@ void SortingLayers::Add(std::string name) {
     if (!Exists(name)) Names().push_back(std::move(name));
 }
 
-void SortingLayers::ResetToDefaults() { Names() = {"Background", "Default", "Midground", "Foreground"}; }
+void SortingLayers::ResetToDefaults() {
+    Names() = {"Background", "Default", "Midground", "Foreground"};
+}
 
 } // namespace lw

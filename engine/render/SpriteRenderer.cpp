@@ -1,5 +1,5 @@
-#include "engine/core/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"

@@ -46,7 +46,9 @@ void Decode(std::string_view s, uint32_t from, uint32_t to, std::vector<Codepoin
     }
 }
 
-bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+bool IsSpace(uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0;
+}
 
 // Scripts written without spaces: a line may break between any two of their characters.
 bool IsBreakAnywhere(uint32_t c) {
@@ -56,22 +58,23 @@ bool IsBreakAnywhere(uint32_t c) {
 
 // Closing punctuation and small kana stay with the character before them.
 bool NoBreakBefore(uint32_t c) {
-    static const uint32_t LIST[] = {')', ']', '}', '.', ',', '!', '?', ';', ':', '%', 0x3002, 0xFF0C, 0x3001,
-                                    0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09, 0x300D, 0x300F, 0x3011, 0x2026,
-                                    0x30FC, 0x3005, 0x3083, 0x3085, 0x3087, 0x3063, 0x30E3, 0x30E5, 0x30E7,
-                                    0x30C3, 0x2019, 0x201D, 0x00BB};
+    static const uint32_t LIST[] = {')',    ']',    '}',    '.',    ',',    '!',    '?',    ';',    ':',
+                                    '%',    0x3002, 0xFF0C, 0x3001, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09,
+                                    0x300D, 0x300F, 0x3011, 0x2026, 0x30FC, 0x3005, 0x3083, 0x3085, 0x3087,
+                                    0x3063, 0x30E3, 0x30E5, 0x30E7, 0x30C3, 0x2019, 0x201D, 0x00BB};
     return std::find(std::begin(LIST), std::end(LIST), c) != std::end(LIST);
 }
 
 bool IsMark(uint32_t c) {
     hb_unicode_funcs_t* u = hb_unicode_funcs_get_default();
     auto cat = hb_unicode_general_category(u, c);
-    return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-           cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK ||
-           c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+    return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
 }
 
-bool IsInvisible(uint32_t c) { return c < 0x20 || c == 0x200B || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F); }
+bool IsInvisible(uint32_t c) {
+    return c < 0x20 || c == 0x200B || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+}
 
 struct Glyph {
     Font* font;
@@ -113,7 +116,8 @@ void TextLayout::Layout(std::string_view text, const TextSettings& st, TextLayou
     uint32_t pStart = 0;
     while (pStart <= len) {
         uint32_t pEnd = pStart;
-        while (pEnd < len && text[pEnd] != '\n') ++pEnd;
+        while (pEnd < len && text[pEnd] != '\n')
+            ++pEnd;
         uint32_t contentEnd = pEnd > pStart && text[pEnd - 1] == '\r' ? pEnd - 1 : pEnd;
 
         cps.clear();
@@ -140,7 +144,8 @@ void TextLayout::Layout(std::string_view text, const TextSettings& st, TextLayou
         float pen = 0;
         for (size_t r = 0; r < cps.size();) {
             size_t e = r;
-            while (e < cps.size() && fonts[e] == fonts[r]) ++e;
+            while (e < cps.size() && fonts[e] == fonts[r])
+                ++e;
             Font* f = fonts[r];
             if (std::find(used.begin(), used.end(), f) == used.end()) used.push_back(f);
             f->SetSize(px);
@@ -181,14 +186,15 @@ void TextLayout::Layout(std::string_view text, const TextSettings& st, TextLayou
             glyphs[g].space = IsSpace(c);
             if (g == paraFirst || glyphs[g].cluster == glyphs[g - 1].cluster || ci == 0) continue;
             uint32_t p = cps[ci - 1].cp;
-            glyphs[g].breakBefore = !IsSpace(c) && ((IsSpace(p)) || ((IsBreakAnywhere(c) || IsBreakAnywhere(p)) &&
-                                                                     !NoBreakBefore(c)));
+            glyphs[g].breakBefore =
+                !IsSpace(c) && ((IsSpace(p)) || ((IsBreakAnywhere(c) || IsBreakAnywhere(p)) && !NoBreakBefore(c)));
         }
 
         size_t lineStart = paraFirst, lastBreak = 0;
         auto widthOf = [&](size_t b, size_t e) {
             size_t last = e;
-            while (last > b && glyphs[last - 1].space) --last;
+            while (last > b && glyphs[last - 1].space)
+                --last;
             return last > b ? glyphs[last - 1].x + glyphs[last - 1].advance - glyphs[b].x : 0.0f;
         };
         for (size_t g = paraFirst; g < glyphs.size(); ++g) {
@@ -198,7 +204,8 @@ void TextLayout::Layout(std::string_view text, const TextSettings& st, TextLayou
             if (right <= st.width + 0.01f) continue;
             size_t cut = lastBreak > lineStart ? lastBreak : g;
             // Without an opportunity, cut at the start of the current cluster (never inside one).
-            while (cut > lineStart + 1 && glyphs[cut].cluster == glyphs[cut - 1].cluster) --cut;
+            while (cut > lineStart + 1 && glyphs[cut].cluster == glyphs[cut - 1].cluster)
+                --cut;
             if (cut <= lineStart) continue;
             lines.push_back({lineStart, cut, widthOf(lineStart, cut)});
             lineStart = cut;
@@ -219,7 +226,8 @@ void TextLayout::Layout(std::string_view text, const TextSettings& st, TextLayou
     float lineH = (asc - desc) * st.lineSpacing;
     out.lineCount = static_cast<int>(lines.size());
     out.height = lineH * static_cast<float>(lines.size());
-    for (const Line& l : lines) out.width = std::max(out.width, l.width);
+    for (const Line& l : lines)
+        out.width = std::max(out.width, l.width);
 
     int a = static_cast<int>(st.alignment);
     float hf = (a % 3) * 0.5f, vf = (a / 3) * 0.5f;
@@ -246,9 +254,8 @@ void TextLayout::Layout(std::string_view text, const TextSettings& st, TextLayou
     }
 }
 
-void TextLayout::Append(DrawList& list, const TextLayoutResult& laid, const Mat4& toWorld, float scale,
-                        uint32_t color, const Material& material, const ShaderProperties* block, int sortingLayer,
-                        int sortingOrder) {
+void TextLayout::Append(DrawList& list, const TextLayoutResult& laid, const Mat4& toWorld, float scale, uint32_t color,
+                        const Material& material, const ShaderProperties* block, int sortingLayer, int sortingOrder) {
     size_t i = 0;
     const auto& g = laid.glyphs;
     while (i < g.size()) {

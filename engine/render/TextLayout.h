@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/FontLibrary.h"
 
 namespace lw {
@@ -22,8 +22,17 @@ class DrawList;
 class Material;
 class ShaderProperties;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextSettings {
     /// Pixels per em.
@@ -60,9 +69,8 @@ class TextLayout final {
 public:
     static void Layout(std::string_view text, const TextSettings& settings, TextLayoutResult& out);
     /// Adds laid-out glyphs to a draw list: layout pixels times scale, y flipped up, then toWorld.
-    static void Append(DrawList& list, const TextLayoutResult& laid, const Mat4& toWorld, float scale,
-                       uint32_t color, const Material& material, const ShaderProperties* block, int sortingLayer,
-                       int sortingOrder);
+    static void Append(DrawList& list, const TextLayoutResult& laid, const Mat4& toWorld, float scale, uint32_t color,
+                       const Material& material, const ShaderProperties* block, int sortingLayer, int sortingOrder);
 };
 
 } // namespace lw

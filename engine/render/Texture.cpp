@@ -4,9 +4,13 @@
 
 namespace lw {
 
-Texture::~Texture() { ReleaseHandle(); }
+Texture::~Texture() {
+    ReleaseHandle();
+}
 
-uint32_t Texture::Handle() const { return _generation == gl::Generation() ? _handle : 0; }
+uint32_t Texture::Handle() const {
+    return _generation == gl::Generation() ? _handle : 0;
+}
 
 void Texture::ReleaseHandle() {
     // A texture from a context that is gone has nothing left to delete.

@@ -27,11 +27,11 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::LateUpdate() {
     double now = Time::GameTime();
-    while (!_points.empty() && now - _points.front().time >= time) _points.pop_front();
+    while (!_points.empty() && now - _points.front().time >= time)
+        _points.pop_front();
     if (!emitting) return;
     Vec3 p = GetTransform().Position();
-    if (_points.empty() || Vec3::Distance(_points.back().position, p) >= minVertexDistance)
-        _points.push_back({p, now});
+    if (_points.empty() || Vec3::Distance(_points.back().position, p) >= minVertexDistance) _points.push_back({p, now});
 }
 
 void TrailRenderer::Collect(DrawList& list, const Camera&) {

@@ -45,7 +45,7 @@ void Skeleton::Bind() {
             Vec2 p{(uv.x - pivot.x) * w * att.scaleX, (uv.y - pivot.y) * h * att.scaleY};
             return Vec2{cs * p.x - sn * p.y + att.x, sn * p.x + cs * p.y + att.y};
         };
-        auto texture = [&](Vec2 uv) { return out.region ? _atlas->RegionUv(*out.region, uv) : Vec2{uv.x, 1 - uv.y}; };
+        auto texture = [&](Vec2 uv) { return out.region ? _atlas->RegionUv(*out.region, uv) : uv; };
         const std::vector<Vec2> quad = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const std::vector<Vec2>& uvs = att.type == AttachmentType::Region ? quad : att.uvs;
         for (size_t i = 0; i < uvs.size(); ++i) {

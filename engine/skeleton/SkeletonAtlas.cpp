@@ -65,7 +65,7 @@ const AtlasRegion* SkeletonAtlas::FindRegion(std::string_view name) const {
 Vec2 SkeletonAtlas::RegionUv(const AtlasRegion& r, Vec2 local) const {
     float px = static_cast<float>(r.x) + local.x * static_cast<float>(r.width);
     float py = static_cast<float>(r.y) + (1 - local.y) * static_cast<float>(r.height);
-    return {px / static_cast<float>(_width), py / static_cast<float>(_height)};
+    return {px / static_cast<float>(_width), 1 - py / static_cast<float>(_height)};
 }
 
 } // namespace lw

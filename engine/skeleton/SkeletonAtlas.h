@@ -34,7 +34,8 @@ public:
     int PageWidth() const { return _width; }
     int PageHeight() const { return _height; }
     const AtlasRegion* FindRegion(std::string_view name) const;
-    /// A point of a region, (0, 0) its bottom-left and (1, 1) its top-right, as page coordinates (0..1, v down).
+    /// A point of a region, (0, 0) its bottom-left and (1, 1) its top-right, as texture coordinates of the
+    /// page (0..1, v up: 0 is the bottom row, as GL samples).
     Vec2 RegionUv(const AtlasRegion& region, Vec2 local) const;
 
 private:

@@ -2,11 +2,14 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture2D.h"
 #include "engine/skeleton/SkeletonAtlas.h"
 
 namespace lw {
 
-void SkeletonBehaviour::Reflect(Reflector& r) {
+template <class Base> void SkeletonBehaviour<Base>::Reflect(Reflector& r) {
+    Base::Reflect(r);
     r.Field("skeletonDataAsset", skeletonDataAsset);
     r.Field("animationName", animationName);
     r.Field("loop", loop);
@@ -15,7 +18,7 @@ void SkeletonBehaviour::Reflect(Reflector& r) {
     r.Field("unscaledTime", unscaledTime);
 }
 
-void SkeletonBehaviour::Initialize(bool overwrite) {
+template <class Base> void SkeletonBehaviour<Base>::Initialize(bool overwrite) {
     if (_skeleton && !overwrite) return;
     if (skeletonDataAsset.empty()) return;
     auto data = SkeletonData::Load(skeletonDataAsset);
@@ -23,9 +26,11 @@ void SkeletonBehaviour::Initialize(bool overwrite) {
     Initialize(data, data->AtlasName().empty() ? nullptr : SkeletonAtlas::Load(data->AtlasName()));
 }
 
-void SkeletonBehaviour::Initialize(std::shared_ptr<const SkeletonData> data,
-                                   std::shared_ptr<const SkeletonAtlas> atlas) {
+template <class Base>
+void SkeletonBehaviour<Base>::Initialize(std::shared_ptr<const SkeletonData> data,
+                                         std::shared_ptr<const SkeletonAtlas> atlas) {
     if (!data) return;
+    _texture.reset();
     _skeleton = std::make_unique<Skeleton>(data, std::move(atlas));
     _state = std::make_unique<AnimationState>(data);
     _skeleton->SetFlipX(initialFlipX);
@@ -33,41 +38,49 @@ void SkeletonBehaviour::Initialize(std::shared_ptr<const SkeletonData> data,
     Rebuild();
 }
 
-float SkeletonBehaviour::AnimationDuration(const std::string& name) const {
+template <class Base> std::shared_ptr<Texture2D> SkeletonBehaviour<Base>::AtlasTexture() {
+    if (!_texture && _skeleton && _skeleton->Atlas())
+        if (auto atlas = SpriteAtlas::Load(_skeleton->Data().AtlasName())) _texture = atlas->GetTexture();
+    return _texture;
+}
+
+template <class Base> float SkeletonBehaviour<Base>::AnimationDuration(const std::string& name) const {
     return _skeleton ? _skeleton->Data().AnimationDuration(name) : 0.0f;
 }
 
-void SkeletonBehaviour::SetFlipX(bool flip) {
+template <class Base> void SkeletonBehaviour<Base>::SetFlipX(bool flip) {
     initialFlipX = flip;
     if (!_skeleton) return;
     _skeleton->SetFlipX(flip);
     _skeleton->UpdateWorldTransform();
     _skeleton->BuildMesh(_mesh);
+    MeshChanged();
 }
 
-void SkeletonBehaviour::Awake() {
+template <class Base> void SkeletonBehaviour<Base>::Awake() {
     Initialize(false);
 }
 
-void SkeletonBehaviour::Update() {
+template <class Base> void SkeletonBehaviour<Base>::Update() {
     Step(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
-void SkeletonBehaviour::Step(float dt) {
+template <class Base> void SkeletonBehaviour<Base>::Step(float dt) {
     if (!_skeleton) return;
     _state->Update(dt * timeScale);
-    // A handler may have re-initialised or cleared the skeleton.
+    // A handler may have re-initialised the skeleton; the new one is posed below all the same.
     if (!_skeleton) return;
     Rebuild();
 }
 
-void SkeletonBehaviour::Rebuild() {
+template <class Base> void SkeletonBehaviour<Base>::Rebuild() {
     _state->Apply(*_skeleton);
-    Color own = _skeleton->color;
-    _skeleton->color = own * Tint();
     _skeleton->UpdateWorldTransform();
     _skeleton->BuildMesh(_mesh);
-    _skeleton->color = own;
+    MeshChanged();
 }
+
+template class SkeletonBehaviour<Component>;
+template class SkeletonBehaviour<Graphic>;
 
 } // namespace lw

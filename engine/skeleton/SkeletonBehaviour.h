@@ -1,6 +1,7 @@
 #pragma once
-// SkeletonBehaviour: what the world and UI skeleton components share: the skeleton data by resource path,
-// the posed Skeleton, its AnimationState, and the CPU mesh rebuilt every frame after the animation step.
+// SkeletonBehaviour: what the world and UI skeleton components share, over their component base (a plain
+// component for SkeletonAnimation, a UI graphic for SkeletonGraphic): the skeleton data by resource path, the
+// posed Skeleton, its AnimationState, and the CPU mesh rebuilt every frame after the animation step.
 // Scene fields: skeletonDataAsset ("skeletons/creature"), animationName and loop (set when the skeleton is
 // initialised), timeScale (playback speed factor), initialFlipX, unscaledTime (advance on real time).
 
@@ -11,10 +12,13 @@
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonMesh.h"
+#include "engine/ui/Graphic.h"
 
 namespace lw {
 
-class SkeletonBehaviour : public Component {
+class Texture2D;
+
+template <class Base> class SkeletonBehaviour : public Base {
 public:
     void Reflect(Reflector& r) override;
 
@@ -36,8 +40,10 @@ public:
 
     /// Advances the animation by dt seconds (before timeScale) and rebuilds the pose and the mesh.
     void Step(float dt);
-    /// The posed mesh in the object's local space, as of the last step.
+    /// The posed mesh in skeleton units, as of the last step.
     const SkeletonMesh& Mesh() const { return _mesh; }
+    /// The atlas page as a texture (shared with the atlas's sprites); null without an atlas.
+    std::shared_ptr<Texture2D> AtlasTexture();
 
     std::string skeletonDataAsset;
     std::string animationName;
@@ -50,8 +56,8 @@ public:
     void Update() override;
 
 protected:
-    /// The tint applied on top of the skeleton's own colour (the UI variant's colour).
-    virtual Color Tint() const { return Color::White(); }
+    /// Called after every rebuild of the mesh.
+    virtual void MeshChanged() {}
 
 private:
     void Rebuild();
@@ -59,6 +65,10 @@ private:
     std::unique_ptr<Skeleton> _skeleton;
     std::unique_ptr<AnimationState> _state;
     SkeletonMesh _mesh;
+    std::shared_ptr<Texture2D> _texture;
 };
+
+extern template class SkeletonBehaviour<Component>;
+extern template class SkeletonBehaviour<Graphic>;
 
 } // namespace lw

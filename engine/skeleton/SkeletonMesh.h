@@ -1,7 +1,7 @@
 #pragma once
 // SkeletonMesh: the drawable result of a posed skeleton, built on the CPU: vertex positions in the skeleton's
-// space (the owning object's local space), texture coordinates in the atlas page (v down, as images are
-// stored), vertex colours, and triangles, one part per visible attachment in draw order.
+// space (the owning object's local space), texture coordinates in the atlas page (v up: 0 is the page's
+// bottom row, as GL samples), vertex colours, and triangles, one part per visible attachment in draw order.
 
 #include <cstdint>
 #include <string>

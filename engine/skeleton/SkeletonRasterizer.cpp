@@ -72,7 +72,8 @@ struct Texel {
 
 Texel Sample(const RasterImage& tex, Vec2 uv) {
     // Bilinear, clamped to the page's edge.
-    float fx = uv.x * static_cast<float>(tex.width) - 0.5f, fy = uv.y * static_cast<float>(tex.height) - 0.5f;
+    // Texture coordinates have v up; image rows run down.
+    float fx = uv.x * static_cast<float>(tex.width) - 0.5f, fy = (1 - uv.y) * static_cast<float>(tex.height) - 0.5f;
     int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
     auto px = [&](int x, int y) {

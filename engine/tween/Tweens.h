@@ -46,24 +46,49 @@ public:
     static TweenHandle To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration);
     static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration);
 
-    /// A camera's field of view (any type with FieldOfView() and SetFieldOfView(float) and a Life()).
+    /// A camera's field of view: anything with a `fieldOfView` field (or FieldOfView()/SetFieldOfView) and a
+    /// Life(); killed with it and found by Kill(&camera).
     template <class C> static TweenHandle FieldOfView(C& camera, float to, float duration) {
-        return To([&camera] { return camera.FieldOfView(); }, [&camera](float v) { camera.SetFieldOfView(v); }, to,
-                  duration)
-            .SetLink(camera.Life())
-            .SetTarget(&camera);
+        std::function<float()> get;
+        std::function<void(float)> set;
+        if constexpr (requires { camera.fieldOfView; }) {
+            get = [&camera] { return camera.fieldOfView; };
+            set = [&camera](float v) { camera.fieldOfView = v; };
+        } else {
+            get = [&camera] { return camera.FieldOfView(); };
+            set = [&camera](float v) { camera.SetFieldOfView(v); };
+        }
+        return To(std::move(get), std::move(set), to, duration).SetLink(camera.Life()).SetTarget(&camera);
     }
-    /// Alpha of anything with Alpha() and SetAlpha(float) and a Life() (canvas groups, sprites, texts).
+    /// Alpha of anything with an `alpha` field (canvas groups, UI graphics), else the alpha of its `color`
+    /// (sprites, texts), else Alpha()/SetAlpha; linked to its Life() and found by Kill(&target).
     template <class T> static TweenHandle Fade(T& target, float to, float duration) {
-        return To([&target] { return target.Alpha(); }, [&target](float v) { target.SetAlpha(v); }, to, duration)
-            .SetLink(target.Life())
-            .SetTarget(&target);
+        std::function<float()> get;
+        std::function<void(float)> set;
+        if constexpr (requires { target.alpha; }) {
+            get = [&target] { return target.alpha; };
+            set = [&target](float v) { target.alpha = v; };
+        } else if constexpr (requires { target.color.a; }) {
+            get = [&target] { return target.color.a; };
+            set = [&target](float v) { target.color.a = v; };
+        } else {
+            get = [&target] { return target.Alpha(); };
+            set = [&target](float v) { target.SetAlpha(v); };
+        }
+        return To(std::move(get), std::move(set), to, duration).SetLink(target.Life()).SetTarget(&target);
     }
-    /// Colour of anything with GetColor() and SetColor(Color) and a Life().
+    /// Colour of anything with a `color` field (or GetColor()/SetColor) and a Life().
     template <class T> static TweenHandle ColorTo(T& target, Color to, float duration) {
-        return To([&target] { return target.GetColor(); }, [&target](Color c) { target.SetColor(c); }, to, duration)
-            .SetLink(target.Life())
-            .SetTarget(&target);
+        std::function<Color()> get;
+        std::function<void(Color)> set;
+        if constexpr (requires { target.color; }) {
+            get = [&target] { return target.color; };
+            set = [&target](Color c) { target.color = c; };
+        } else {
+            get = [&target] { return target.GetColor(); };
+            set = [&target](Color c) { target.SetColor(c); };
+        }
+        return To(std::move(get), std::move(set), to, duration).SetLink(target.Life()).SetTarget(&target);
     }
 
     /// An empty sequence to fill with Append, Insert, intervals and callbacks.

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Texture2D.h"
 
 namespace lw {
@@ -10,7 +11,9 @@ LW_REGISTER_COMPONENT(Image);
 
 namespace {
 // Canvas units per sprite pixel: sprites made at 100 pixels per unit show one canvas unit per pixel.
-float UnitsPerPixel(const Sprite& s) { return 100.0f / s.pixelsPerUnit; }
+float UnitsPerPixel(const Sprite& s) {
+    return 100.0f / s.pixelsPerUnit;
+}
 } // namespace
 
 void Image::SetSprite(const std::string& reference) {
@@ -39,8 +42,10 @@ void Image::Reflect(Reflector& r) {
 void Image::Emit(const UIDrawContext& ctx) {
     UIRect r = ctx.rect->Rect();
     Color c = DrawColor(ctx.alpha);
-    const Texture* tex = _sprite && _sprite->texture ? _sprite->texture.get() : Texture2D::White().get();
-    Vec4 uv = _sprite ? _sprite->uv : Vec4{0, 0, 1, 1};
+    // Without a sprite the white block of the glyph atlas is used, so flat panels batch with text.
+    const AtlasGlyph* white = _sprite && _sprite->texture ? nullptr : &FontLibrary::Get().Atlas().White();
+    const Texture* tex = white ? static_cast<const Texture*>(white->page) : _sprite->texture.get();
+    Vec4 uv = white ? white->uv : _sprite->uv;
     float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     if (preserveAspect && _sprite && _sprite->pixelSize.y > 0 && r.height > 0) {
         float aspect = _sprite->pixelSize.x / _sprite->pixelSize.y;
@@ -78,7 +83,8 @@ void Image::Emit(const UIDrawContext& ctx) {
     float us[4] = {uv.x, uv.x + s.border.x * du, uv.z - s.border.z * du, uv.z};
     float vs[4] = {uv.y, uv.y + s.border.w * dv, uv.w - s.border.y * dv, uv.w};
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) ctx.Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j], us[i + 1], vs[j + 1]}, c, tex);
+        for (int i = 0; i < 3; ++i)
+            ctx.Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j], us[i + 1], vs[j + 1]}, c, tex);
 }
 
 } // namespace lw

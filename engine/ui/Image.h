@@ -17,14 +17,16 @@ enum class ImageType { Simple, Sliced, Filled };
 class Image final : public Graphic {
     LW_COMPONENT(Image)
 public:
-
     ImageType type = ImageType::Simple;
     bool preserveAspect = false;
     /// Share of the width shown for a filled image, from the left.
     float fillAmount = 1;
 
     const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); _spriteName = _sprite ? _sprite->name : ""; }
+    void SetSprite(std::shared_ptr<Sprite> sprite) {
+        _sprite = std::move(sprite);
+        _spriteName = _sprite ? _sprite->name : "";
+    }
     void SetSprite(const std::string& reference);
     /// Sizes the rectangle to the sprite's pixels (at 100 pixels per unit, one canvas unit per pixel).
     void SetNativeSize();

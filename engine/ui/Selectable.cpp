@@ -35,10 +35,14 @@ void Selectable::SetGroupsAllow(bool allow) {
 void Selectable::UpdateVisual() {
     Graphic* g = targetGraphic.Get();
     if (!g) return;
-    if (!IsInteractable()) g->stateTint = disabledColor;
-    else if (_pressed) g->stateTint = pressedColor;
-    else if (_hovered) g->stateTint = highlightedColor;
-    else g->stateTint = normalColor;
+    if (!IsInteractable())
+        g->stateTint = disabledColor;
+    else if (_pressed)
+        g->stateTint = pressedColor;
+    else if (_hovered)
+        g->stateTint = highlightedColor;
+    else
+        g->stateTint = normalColor;
 }
 
 void Selectable::PointerDown() {

@@ -53,8 +53,7 @@ void Text::Emit(const UIDrawContext& ctx) {
     // Layout pixels run down from the rectangle's top-left corner.
     float left = r.x, top = r.y + r.height;
     for (const LaidGlyph& g : laid.glyphs)
-        ctx.Quad(left + g.x0 * k, top - g.y1 * k, left + g.x1 * k, top - g.y0 * k, g.uv, c,
-                 g.page);
+        ctx.Quad(left + g.x0 * k, top - g.y1 * k, left + g.x1 * k, top - g.y0 * k, g.uv, c, g.page);
 }
 
 } // namespace lw

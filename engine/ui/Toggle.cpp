@@ -54,7 +54,8 @@ void Toggle::SetIsOn(bool on, bool notify) {
     if (!on && g && !g->allowSwitchOff && IsActiveAndEnabled() && notify) {
         // The group needs one on; switching the last one off by hand is refused.
         bool other = false;
-        for (Toggle* t : g->Toggles()) other |= t != this && t->IsOn();
+        for (Toggle* t : g->Toggles())
+            other |= t != this && t->IsOn();
         if (!other) return;
     }
     if (on && g) g->SwitchOffOthers(*this, notify);

@@ -10,15 +10,21 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(ToggleGroup);
 
-void ToggleGroup::Reflect(Reflector& r) { r.Field("allowSwitchOff", allowSwitchOff); }
+void ToggleGroup::Reflect(Reflector& r) {
+    r.Field("allowSwitchOff", allowSwitchOff);
+}
 
 void ToggleGroup::Register(Toggle& t) {
     if (std::find(_toggles.begin(), _toggles.end(), &t) == _toggles.end()) _toggles.push_back(&t);
 }
 
-void ToggleGroup::Unregister(Toggle& t) { std::erase(_toggles, &t); }
+void ToggleGroup::Unregister(Toggle& t) {
+    std::erase(_toggles, &t);
+}
 
-bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
+bool ToggleGroup::AnyTogglesOn() const {
+    return ActiveToggle() != nullptr;
+}
 
 Toggle* ToggleGroup::ActiveToggle() const {
     for (Toggle* t : _toggles)
@@ -40,7 +46,8 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
     std::vector<Toggle*> all = _toggles;
     bool keep = allowSwitchOff;
     allowSwitchOff = true;
-    for (Toggle* t : all) t->SetIsOn(false, notify);
+    for (Toggle* t : all)
+        t->SetIsOn(false, notify);
     allowSwitchOff = keep;
 }
 

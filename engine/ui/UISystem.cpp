@@ -6,9 +6,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/GL.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -25,7 +25,9 @@ UISystem::UISystem() {
     });
 }
 
-UISystem::~UISystem() { _alive.reset(); }
+UISystem::~UISystem() {
+    _alive.reset();
+}
 
 void UISystem::AddCanvas(Canvas& c) {
     if (std::find(_canvases.begin(), _canvases.end(), &c) == _canvases.end()) _canvases.push_back(&c);
@@ -37,8 +39,7 @@ void UISystem::RemoveCanvas(Canvas& c) {
     _hovered.Reset();
 }
 
-void UISystem::Visit(Object& o, const UIRect& parentRect, const Mat4& parentToScreen, State st, float scale,
-                     bool) {
+void UISystem::Visit(Object& o, const UIRect& parentRect, const Mat4& parentToScreen, State st, float scale, bool) {
     if (!o.ActiveSelf()) return;
     RectTransform* rt = o.GetComponent<RectTransform>();
     UIRect rect = parentRect;
@@ -84,7 +85,10 @@ void UISystem::Refresh() {
     _sorted.clear();
     for (Canvas* c : _canvases)
         if (c->IsActiveAndEnabled()) _sorted.push_back(c);
-    std::stable_sort(_sorted.begin(), _sorted.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable without a buffer (no allocation per frame).
+    for (size_t i = 1; i < _sorted.size(); ++i)
+        for (size_t j = i; j > 0 && _sorted[j]->sortOrder < _sorted[j - 1]->sortOrder; --j)
+            std::swap(_sorted[j], _sorted[j - 1]);
     for (Canvas* c : _sorted) {
         float scale = c->ScaleFactor(w, h);
         c->_scale = scale;
@@ -103,7 +107,8 @@ void UISystem::Draw() {
     Refresh();
     _stats = {};
     if (_elements.empty() || !gl::Available()) return;
-    auto material = SharedMaterialFor("Sprites/Default");
+    if (!_material) _material = SharedMaterialFor("Sprites/Default");
+    const Material* material = _material.get();
     if (!material) return;
     int w = 1920, h = 1080;
     if (Engine::Exists()) {
@@ -117,7 +122,7 @@ void UISystem::Draw() {
     for (const Element& e : _elements) {
         UIDrawContext ctx;
         ctx.list = &_list;
-        ctx.material = material.get();
+        ctx.material = material;
         ctx.rect = e.rect;
         ctx.alpha = e.state.alpha;
         ctx.clipped = e.state.clipped;
@@ -184,16 +189,29 @@ bool UISystem::HandleEvent(const SDL_Event& e) {
         w = rs.ScreenWidth();
         h = rs.ScreenHeight();
     }
+    // Mouse events count window points; the screen is drawable pixels (they differ on high-density displays).
+    auto mouse = [&](Uint32 windowId, int x, int y) {
+        float sx = 1, sy = 1;
+        if (SDL_Window* win = SDL_GetWindowFromID(windowId)) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(win, &ww, &wh);
+            if (ww > 0 && wh > 0) {
+                sx = static_cast<float>(w) / static_cast<float>(ww);
+                sy = static_cast<float>(h) / static_cast<float>(wh);
+            }
+        }
+        return Vec2{(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(h) - (static_cast<float>(y) + 0.5f) * sy};
+    };
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-        return PointerDown({static_cast<float>(e.button.x), static_cast<float>(h - 1 - e.button.y)});
+        return PointerDown(mouse(e.button.windowID, e.button.x, e.button.y));
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-        return PointerUp({static_cast<float>(e.button.x), static_cast<float>(h - 1 - e.button.y)});
+        return PointerUp(mouse(e.button.windowID, e.button.x, e.button.y));
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-        return PointerMove({static_cast<float>(e.motion.x), static_cast<float>(h - 1 - e.motion.y)});
+        return PointerMove(mouse(e.motion.windowID, e.motion.x, e.motion.y));
     case SDL_FINGERDOWN:
         return PointerDown({e.tfinger.x * w, (1 - e.tfinger.y) * h});
     case SDL_FINGERUP:

@@ -18,6 +18,7 @@
 namespace lw {
 
 class Canvas;
+class Material;
 class Graphic;
 class Object;
 class Selectable;
@@ -77,6 +78,7 @@ private:
     WeakPtr<Selectable> _pressed;
     WeakPtr<Selectable> _hovered;
     DrawList _list;
+    std::shared_ptr<Material> _material;
     RenderStats _stats;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

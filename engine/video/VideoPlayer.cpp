@@ -9,6 +9,11 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
 
 namespace lw {
 
@@ -33,6 +38,8 @@ void VideoPlayer::Reflect(Reflector& r) {
     r.Field("isLooping", isLooping);
     r.Field("audioOutput", audioOutput);
     r.Field("volume", volume);
+    r.Field("targetImage", targetImage);
+    r.Field("targetRenderer", targetRenderer);
 }
 
 bool VideoPlayer::Prepare() {
@@ -148,6 +155,32 @@ void VideoPlayer::OnDestroy() {
 
 void VideoPlayer::Update() {
     Advance(Time::UnscaledDeltaTime());
+}
+
+void VideoPlayer::LateUpdate() {
+    ShowTexture();
+}
+
+void VideoPlayer::ShowTexture() {
+    if (!_decoder || !CurrentFrame() || _uploadedVersion == _frameVersion) return;
+    _uploadedVersion = _frameVersion;
+    if (!_texture || _texture->Width() != Width() || _texture->Height() != Height()) {
+        _texture = Texture2D::Create(Width(), Height());
+        _texture->SetName("video:" + _openFile);
+        _targetsBound = false;
+    }
+    _texture->Update(CurrentFrame(), Width(), Height());
+    if (_targetsBound) return;
+    _targetsBound = true;
+    Image* image = targetImage.Get();
+    Renderer* renderer = targetRenderer.Get();
+    if (!image && !renderer) {
+        image = GetComponent<Image>();
+        if (!image) renderer = GetComponent<Renderer>();
+    }
+    if (image) image->SetSprite(Sprite::FromTexture(_texture));
+    if (renderer)
+        if (Material* m = renderer->GetMaterial()) m->SetMainTexture(_texture);
 }
 
 void VideoPlayer::TakeFrames(double until) {

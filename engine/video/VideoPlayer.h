@@ -10,19 +10,27 @@
 // a stop is shown; endReached when the last picture has had its time (then a looping player starts over, any
 // other stops on its last picture).
 //
+// Each new picture is uploaded to Texture() after the frame's update and shown by targetImage (a UI image
+// showing the whole texture) or targetRenderer (its material's main texture, e.g. a quad's), or when neither is
+// set, by an Image or a renderer on the player's own object.
+//
 // Fields: file (a resource path like "video/cutscene_01" or a full path), playOnAwake, isLooping, audioOutput,
-// volume.
+// volume, targetImage, targetRenderer.
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/video/VideoDecoder.h"
 
 namespace lw {
 
 class AudioStream;
+class Image;
+class Renderer;
+class Texture2D;
 
 class VideoPlayer final : public Component {
     LW_COMPONENT(VideoPlayer)
@@ -60,6 +68,9 @@ public:
     int64_t FramesShown() const { return _shown; }
     int64_t FramesDropped() const { return _dropped; }
 
+    /// The texture showing the current picture (null before the first picture).
+    const std::shared_ptr<Texture2D>& Texture() const { return _texture; }
+
     /// Opens the file now (Play does it when needed); false with a logged error when it cannot be read.
     bool Prepare();
 
@@ -71,11 +82,14 @@ public:
     bool isLooping = false;
     bool audioOutput = true;
     float volume = 1;
+    Ref<Image> targetImage;
+    Ref<Renderer> targetRenderer;
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
+    void LateUpdate() override;
 
     /// Advances playback by dt seconds of real time (Update does this every frame).
     void Advance(double dt);
@@ -84,6 +98,7 @@ private:
     void TakeFrames(double until);
     void FeedAudio();
     void Rewind();
+    void ShowTexture();
 
     std::unique_ptr<VideoDecoder> _decoder;
     std::string _openFile;
@@ -97,6 +112,9 @@ private:
     bool _ended = false;
     bool _seeked = false; // the picture held is from before a seek: the next one is due at once
     uint64_t _frameVersion = 0;
+    uint64_t _uploadedVersion = 0;
+    std::shared_ptr<Texture2D> _texture;
+    bool _targetsBound = false;
     int64_t _shown = 0;
     int64_t _dropped = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/core/BindServices.h"
 
 #include "engine/core/Log.h"
+#include "game/audio/AudioBindings.h"
 #include "game/core/GameContext.h"
 #include "game/core/Singleton.h"
 #include "game/core/TrackingService.h"
@@ -18,9 +19,9 @@ void BindServices::Execute() {
     in.BindSingleton<ConfigService>();
     in.BindSingleton<WorldConfigService>();
     in.BindValue<TrackingService>(Singleton::GetShared<TrackingService>());
-    // The achievements and audio services bind here under their interfaces (game/core/ServiceInterfaces.h),
-    // each set up before binding, in this order: achievements, audio, audio library, background music,
-    // managed audio sources.
+    // The achievements service binds here, before audio, once it exists; then the audio services under their
+    // interfaces (game/core/ServiceInterfaces.h): audio, audio library, background music, managed sources.
+    BindAudioServices(in);
     auto backButton = Singleton::GetShared<BackButtonService>();
     backButton->Setup();
     in.BindValue<BackButtonService>(backButton);

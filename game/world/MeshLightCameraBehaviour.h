@@ -10,13 +10,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/gameplay/LevelSettings.h"
 
 namespace lw {
 
 class Camera;
 class Material;
 class RenderTexture;
-class LevelSettings;
 class MeshLightSettings;
 class CaptureLevelSilhouette;
 class CreateMeshLightmap;

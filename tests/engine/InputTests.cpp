@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "tests/support/EngineFixture.h"
 
 namespace lw::test {
@@ -97,7 +100,7 @@ TEST_F(InputTest, MouseButtonSpaceBarAndFingerAllDriveThePrimaryPointer) {
 TEST_F(InputTest, PositionsArePixelsFromTheBottomLeft) {
     Input::HandleEvent(MouseButton(true, 100, 150));
     Frame();
-    EXPECT_EQ(Input::PointerPosition(), (Vec2{100, 450}));
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{100, 449})); // row 150 of 600 from the top
     Input::HandleEvent(MouseButton(false, 100, 150));
     Input::HandleEvent(FingerEvent(SDL_FINGERDOWN, 3, 0.25f, 0.25f));
     Frame();
@@ -228,6 +231,32 @@ TEST_F(InputTest, PressesGoToTheTopmostColliderAndUiFirst) {
     Input::InjectPointer(false, {9, 9});
     Frame();
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(InputTest, WithoutHooksPointsGoThroughTheMainCamera) {
+    Engine::Get().System<RenderSystem>().SetScreenSize(800, 600);
+    Object& camObject = engine->CreateObject("Camera");
+    camObject.SetTag("MainCamera");
+    camObject.GetTransform().SetPosition({5, 2, -20});
+    camObject.AddComponent<Camera>();
+    const Vec2 centre{400, 300};
+    const Vec2 onPlane = Input::ScreenToPlane(centre);
+    EXPECT_NEAR(onPlane.x, 5, 1e-4);
+    EXPECT_NEAR(onPlane.y, 2, 1e-4);
+    const Vec3 ahead = Input::ScreenToWorld(centre, 20);
+    EXPECT_NEAR(ahead.z, 0, 1e-4);
+    // The top edge of the view, 20 units ahead, lies tan(30 degrees) x 20 above the centre.
+    EXPECT_NEAR(Input::ScreenToWorld({400, 600}, 20).y, 2 + 20 * std::tan(30 * DEG2RAD), 1e-3);
+
+    std::vector<std::string> log;
+    Object& target = engine->CreateObject("Target");
+    target.GetTransform().SetPosition({5, 2, 0});
+    target.AddComponent<BoxCollider2D>().SetSize({1, 1});
+    target.AddComponent<PressLog>().out = &log;
+    Input::InjectPointer(true, centre);
+    Input::InjectPointer(false, centre);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"down:Target", "up:Target", "click:Target"}));
 }
 
 TEST_F(InputTest, BackKeyFromEscapeAndPlatformBackOncePerPress) {

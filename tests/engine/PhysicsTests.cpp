@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/support/EngineFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -164,6 +165,21 @@ TEST_F(PhysicsTest, FixedJointBreaksOnlyWhenPulledHarderThanItsBreakForce) {
     }
 }
 
+TEST_F(PhysicsTest, JointConnectedWhileAutoConfiguredHoldsTheBodyWhereItWas) {
+    Object& slime = Box("Slime", {0, 0}, {1, 1});
+    Object& guide = Body("Guide", {0.8f, 0.3f});
+    guide.AddComponent<CircleCollider2D>().SetRadius(0.25f);
+    auto& joint = slime.AddComponent<FixedJoint2D>();
+    joint.SetConnectedBody(guide.GetComponent<Rigidbody2D>());
+    joint.autoConfigureConnectedAnchor = false;
+    EXPECT_NEAR(joint.connectedAnchor.x, -0.8f, 1e-6);
+    EXPECT_NEAR(joint.connectedAnchor.y, -0.3f, 1e-6);
+    Steps(50);
+    EXPECT_TRUE(joint.IsBuilt());
+    EXPECT_NEAR(guide.GetTransform().Position().x, 0.8f, 0.01); // held against gravity where it touched
+    EXPECT_NEAR(guide.GetTransform().Position().y, 0.3f, 0.01);
+}
+
 TEST_F(PhysicsTest, ObjectFlyingThroughTriggerGetsOneEnterAndOneLeaveOnBothSides) {
     Object& zone = Box("Zone", {0, 0}, {1, 1}, true);
     auto& zoneLog = zone.AddComponent<ContactLog>();
@@ -177,6 +193,46 @@ TEST_F(PhysicsTest, ObjectFlyingThroughTriggerGetsOneEnterAndOneLeaveOnBothSides
     EXPECT_GT(flyer.GetTransform().Position().x, 3);
     EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"enter:Flyer", "exit:Flyer"}));
     EXPECT_EQ(flyerLog.events, (std::vector<std::string>{"enter:Zone", "exit:Zone"}));
+}
+
+TEST_F(PhysicsTest, CollidersOfManyPiecesTouchOncePerPair) {
+    // A ball rolling along terrain made of many segments hits it once.
+    Object& terrain = engine->CreateObject("Terrain");
+    std::vector<Vec2> curve;
+    for (int i = 0; i <= 40; ++i)
+        curve.push_back({-10.0f + 0.5f * static_cast<float>(i), 0});
+    terrain.AddComponent<EdgeCollider2D>().SetPoints(curve);
+    Object& ball = Body("Ball", {-9, 0.6f});
+    ball.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+    // A concave trigger (cut into triangles) on the way: one enter, one leave.
+    Object& zone = engine->CreateObject("Zone");
+    auto& poly = zone.AddComponent<PolygonCollider2D>();
+    poly.SetPoints({{-1, 0}, {1, 0}, {1, 3}, {0, 1}, {-1, 3}});
+    poly.SetIsTrigger(true);
+    Steps(250); // rolling, it keeps about two thirds of its speed
+    EXPECT_GT(ball.GetTransform().Position().x, 2);
+    EXPECT_EQ(ballLog.events, (std::vector<std::string>{"hit:Terrain", "enter:Zone", "exit:Zone"}));
+}
+
+TEST_F(PhysicsTest, RebuiltShapeInsideATriggerStaysInside) {
+    Object& zone = Box("Zone", {0, 0}, {4, 4}, true);
+    auto& log = zone.AddComponent<ContactLog>();
+    Object& puff = Body("Puff", {0, 0});
+    puff.GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto& circle = puff.AddComponent<CircleCollider2D>();
+    Steps(2);
+    for (int i = 0; i < 10; ++i) {
+        puff.GetTransform().SetLocalScale(Vec3{1, 1, 1} * (1 + 0.1f * static_cast<float>(i)));
+        circle.SetOffset({0.01f * static_cast<float>(i), 0});
+        Steps(1);
+    }
+    Steps(3);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter:Puff"}));
+    EXPECT_NE(PhysicsWorld::Get().OverlapPoint({1.8f, 0}), nullptr); // the grown circle (radius 0.95 + zone)
+    circle.SetEnabled(false);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter:Puff", "exit:Puff"}));
 }
 
 TEST_F(PhysicsTest, SwitchingOffOrDestroyingAColliderInsideATriggerLeavesIt) {
@@ -331,6 +387,13 @@ TEST_F(PhysicsTest, PointQueriesFindEveryColliderAndTheTopmostByDrawingOrder) {
     EXPECT_EQ(&world.OverlapPoint({0.1f, 0.1f})->GetObject(), &middle);
     world.SetRenderOrderHook([&](const Object& o) { return &o == &back ? 10.0 : 0.0; });
     EXPECT_EQ(&world.OverlapPoint({0.1f, 0.1f})->GetObject(), &back);
+
+    // Without a hook, renderers decide before depth: a higher order in the layer is drawn on top.
+    world.SetRenderOrderHook(nullptr);
+    back.AddComponent<SpriteRenderer>().sortingOrder = 5;
+    EXPECT_EQ(&world.OverlapPoint({0.1f, 0.1f})->GetObject(), &back);
+    back.GetComponent<SpriteRenderer>()->sortingOrder = -5;
+    EXPECT_EQ(&world.OverlapPoint({0.1f, 0.1f})->GetObject(), &middle);
 
     // Layer masks leave colliders out.
     back.SetLayer(3);

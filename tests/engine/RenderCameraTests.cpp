@@ -25,8 +25,7 @@ TEST_F(RenderCameraTests, CullingMaskDrawsOnlyItsLayers) {
     struct Case {
         uint32_t mask;
         Color left, right;
-    } cases[] = {
-        {0xffffffffu, RED, GREEN}, {1u << 3, RED, BLACK}, {1u << 5, BLACK, GREEN}, {1u << 0, BLACK, BLACK}};
+    } cases[] = {{0xffffffffu, RED, GREEN}, {1u << 3, RED, BLACK}, {1u << 5, BLACK, GREEN}, {1u << 0, BLACK, BLACK}};
     // At depth 10 with a 60 degree view, x = +-3 lands at about +-0.3 of the half width from the centre.
     Vec3 l = cam.WorldToScreenPoint({-3, 0, 0}), r = cam.WorldToScreenPoint({3, 0, 0});
     for (const Case& c : cases) {

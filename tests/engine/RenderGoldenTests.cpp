@@ -82,7 +82,8 @@ void BuildScene(RenderFixture& f, Engine& engine) {
     ps.SetSortingLayerName("Foreground");
     ps.rateOverTime = 40;
     ps.Play();
-    for (int i = 0; i < 60; ++i) ps.Simulate(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        ps.Simulate(1.0f / 60);
     ps.Stop();
 
     // World text.

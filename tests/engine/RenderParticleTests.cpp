@@ -31,11 +31,11 @@ TEST_F(RenderParticleTests, RateBurstsAndCycles) {
         int frames;
         size_t expected;
     } cases[] = {
-        {10, {}, true, 5, 10, 60, 10},                  // one second at 10 per second
-        {0, {{0, 7}}, true, 5, 10, 10, 7},              // a burst at the start
-        {0, {{0.5f, 3}}, true, 1, 10, 150, 9},          // a burst per cycle: at 0.5, 1.5, 2.5 s
-        {0, {{0.5f, 3}}, false, 1, 10, 150, 3},         // no repeat without looping
-        {60, {}, true, 5, 0.5f, 120, 30},               // a steady state of rate x lifetime
+        {10, {}, true, 5, 10, 60, 10},          // one second at 10 per second
+        {0, {{0, 7}}, true, 5, 10, 10, 7},      // a burst at the start
+        {0, {{0.5f, 3}}, true, 1, 10, 150, 9},  // a burst per cycle: at 0.5, 1.5, 2.5 s
+        {0, {{0.5f, 3}}, false, 1, 10, 150, 3}, // no repeat without looping
+        {60, {}, true, 5, 0.5f, 120, 30},       // a steady state of rate x lifetime
     };
     for (const Case& c : cases) {
         ParticleSystem& ps = Make();

@@ -135,7 +135,8 @@ TEST_F(RenderSceneDataTests, MaterialAssetsFromSceneData) {
 }
 
 TEST_F(RenderSceneDataTests, UiComponentsAndTheirReferences) {
-    Load(R"({"name": "Settings", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortOrder": 7}}],
+    Load(
+        R"({"name": "Settings", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortOrder": 7}}],
       "children": [
       {"name": "Group", "id": 10, "components": [{"type": "ToggleGroup", "id": 11}]},
       {"name": "Easy", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1],

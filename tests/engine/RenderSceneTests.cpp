@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "engine/render/Material.h"
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/SceneLoader.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteAtlas.h"
@@ -21,7 +26,9 @@ TEST_F(RenderSceneTests, ScreenAndWorldConversionsRoundTrip) {
         float fov;
         Vec4 rect;
         Vec3 rotation;
-    } cases[] = {{60, {0, 0, 1, 1}, {}}, {30, {0, 0, 1, 1}, {}}, {60, {0.25f, 0.5f, 0.5f, 0.5f}, {}},
+    } cases[] = {{60, {0, 0, 1, 1}, {}},
+                 {30, {0, 0, 1, 1}, {}},
+                 {60, {0.25f, 0.5f, 0.5f, 0.5f}, {}},
                  {45, {0, 0, 1, 1}, {0, 0, 20}}};
     for (const Case& c : cases) {
         cam.fieldOfView = c.fov;
@@ -112,7 +119,8 @@ TEST_F(RenderSceneTests, MeshRewrittenEveryFrameDrawsItsCurrentVertices) {
     EXPECT_TRUE(PixelNear(img, int(left.x), HEIGHT / 2, {1, 0, 0, 1}, 20));
     EXPECT_TRUE(PixelNear(img, int(right.x), HEIGHT / 2, {0, 0, 1, 1}, 20));
     // Move the whole quad up by 3 units in place; the old spot is empty, the new one drawn.
-    for (Vec3& v : mesh.EditVertices()) v.y += 3;
+    for (Vec3& v : mesh.EditVertices())
+        v.y += 3;
     mesh.MarkChanged();
     Frames(1);
     img = Screen();
@@ -158,6 +166,42 @@ TEST_F(RenderSceneTests, DynamicTextureOnAMeshUpdatesEveryFrame) {
     Bitmap img = Screen();
     EXPECT_TRUE(PixelNear(img, int(tl.x), HEIGHT - 1 - int(tl.y), {0, 1, 0, 1}));
     EXPECT_TRUE(PixelNear(img, int(br.x), HEIGHT - 1 - int(br.y), {0, 0, 1, 1}));
+}
+
+TEST_F(RenderSceneTests, ShippedShadersCompile) {
+    // Every shader asset compiles and links on this context (a broken one would draw nothing in the game).
+    int count = 0;
+    for (auto& e : std::filesystem::recursive_directory_iterator(std::string(LW_SOURCE_ASSETS) + "/shaders")) {
+        if (e.path().extension() != ".shader") continue;
+        std::string name = std::filesystem::relative(e.path(), std::string(LW_SOURCE_ASSETS) + "/shaders")
+                               .replace_extension()
+                               .string();
+        auto shader = Shader::Find(name);
+        ASSERT_TRUE(shader) << name;
+        auto m = std::make_shared<Material>(shader);
+        SpriteRenderer& q = MakeQuad("Q", {1, 1, 1, 1}, {0, 0, 0});
+        q.SetSharedMaterial(m);
+        log->Clear();
+        Frames(1);
+        EXPECT_FALSE(log->Contains("[Shader::Compile]")) << name;
+        engine->DestroyImmediate(q.GetObject());
+        ++count;
+    }
+    EXPECT_GE(count, 5);
+}
+
+TEST_F(RenderSceneTests, MissingShaderDrawsWithTheDefaultAndIsReportedOnce) {
+    AtlasSprite("red");
+    Scene& scene = engine->CreateScene("Data");
+    SceneLoader loader(scene, "inline");
+    loader.Build(nlohmann::json::parse(R"({"name": "Rock", "components": [{"type": "SpriteRenderer",
+        "fields": {"sprite": "test/red", "shader": "Nowhere/Missing"}}]})"),
+                 nullptr);
+    engine->ActivateScene(scene);
+    MakeCamera("Cam");
+    Frames(3);
+    EXPECT_TRUE(PixelNear(Screen(), WIDTH / 2, HEIGHT / 2, {1, 0, 0, 1}));
+    EXPECT_EQ(log->Count("No shader named Nowhere/Missing"), 1u);
 }
 
 TEST_F(RenderSceneTests, SpritePivotFlipAndTint) {

@@ -104,9 +104,9 @@ TEST(TextLayoutTests, AlignmentPlacesLinesInTheBox) {
     struct Case {
         TextAnchor anchor;
         float hx, vy; // expected share of free space left of / above the text
-    } cases[] = {{TextAnchor::UpperLeft, 0, 0},     {TextAnchor::MiddleCenter, 0.5f, 0.5f},
-                 {TextAnchor::LowerRight, 1, 1},    {TextAnchor::UpperRight, 1, 0},
-                 {TextAnchor::LowerLeft, 0, 1},     {TextAnchor::MiddleLeft, 0, 0.5f}};
+    } cases[] = {{TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 0.5f, 0.5f},
+                 {TextAnchor::LowerRight, 1, 1}, {TextAnchor::UpperRight, 1, 0},
+                 {TextAnchor::LowerLeft, 0, 1},  {TextAnchor::MiddleLeft, 0, 0.5f}};
     for (const Case& c : cases) {
         TextSettings s;
         s.fontSize = 24;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenPath.h"
@@ -145,6 +147,22 @@ TEST_F(TweenTest, GetterSetterTweensOfColoursAndVectors) {
     EXPECT_FLOAT_EQ(c.g, 0.25f);
     EXPECT_FLOAT_EQ(c.a, 0.5f);
     EXPECT_FLOAT_EQ(offset.x, 2.5f);
+}
+
+TEST_F(TweenTest, CameraFieldOfViewAndSpriteColourAndAlpha) {
+    auto& cam = obj->AddComponent<Camera>();
+    cam.fieldOfView = 30;
+    Tweens::FieldOfView(cam, 30 * 2.0f, 2).SetEase(Ease::InOutSine);
+    auto& sprite = engine->CreateObject("Sprite").AddComponent<SpriteRenderer>();
+    Tweens::ColorTo(sprite, Color{0, 0, 0, 1}, 1).SetEase(Ease::Linear);
+    Tweens::Fade(sprite, 0, 1).SetEase(Ease::Linear);
+    Run(1);
+    EXPECT_NEAR(cam.fieldOfView, 45, 1e-4); // half way through in-out sine
+    EXPECT_FLOAT_EQ(sprite.color.r, 0);
+    EXPECT_FLOAT_EQ(sprite.color.a, 0);
+    Run(1);
+    EXPECT_FLOAT_EQ(cam.fieldOfView, 60);
+    EXPECT_EQ(Tweens::Kill(&cam), 0);
 }
 
 TEST_F(TweenTest, SequenceRunsTweensIntervalsAndCallbacksInTimelineOrder) {
@@ -333,6 +351,32 @@ TEST_F(TweenTest, RecordsAreReusedSoRunningTweensDoNotGrowThePool) {
     auto fresh = Tweens::LocalMoveX(T(), 1, 1);
     EXPECT_FALSE(stale.IsActive());
     EXPECT_TRUE(fresh.IsActive());
+}
+
+TEST_F(TweenTest, CallbacksMayStartAndKillTweensWhileTweensUpdate) {
+    // A chain: each tween starts the next from its completion, through far more records than the pool has.
+    int chained = 0;
+    std::function<void()> next = [&] {
+        if (++chained < 300) Tweens::LocalMoveX(T(), static_cast<float>(chained), 0.0625f).OnComplete(next);
+    };
+    Tweens::LocalMoveX(T(), 0, 0.0625f).OnComplete(next);
+    for (int i = 0; i < 40; ++i)
+        Tweens::Scale(T(), 2, 100); // crowd the pool while the chain runs
+    Run(30);
+    EXPECT_EQ(chained, 300);
+    EXPECT_FLOAT_EQ(T().LocalPosition().x, 299);
+
+    // A sequence that kills itself from its own callback stops at once: later entries never run.
+    int after = 0;
+    TweenHandle seq = Tweens::Sequence();
+    seq.AppendCallback([&] { seq.Kill(); }).AppendCallback([&] { ++after; }).Append(Tweens::LocalMoveY(T(), 5, 1));
+    Run(2);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(T().LocalPosition().y, 0);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_EQ(Tweens::KillAll(), 40);
+    Run(0.0625);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, SceneTweenAnimationsPlayById) {

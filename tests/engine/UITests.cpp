@@ -66,8 +66,11 @@ TEST_F(UITests, CanvasScalesFromTheReferenceToEveryAspect) {
     struct Case {
         int w, h;
         float scale;
-    } cases[] = {{1920, 1080, 1.0f}, {3840, 2160, 2.0f}, {1440, 1080, std::sqrt(0.75f)},
-                 {2560, 1080, std::sqrt(2560.0f / 1920.0f)}, {1024, 768, std::sqrt(1024.0f / 1920 * 768 / 1080)},
+    } cases[] = {{1920, 1080, 1.0f},
+                 {3840, 2160, 2.0f},
+                 {1440, 1080, std::sqrt(0.75f)},
+                 {2560, 1080, std::sqrt(2560.0f / 1920.0f)},
+                 {1024, 768, std::sqrt(1024.0f / 1920 * 768 / 1080)},
                  {800, 600, std::sqrt(800.0f / 1920 * 600 / 1080)}};
     for (const Case& c : cases) {
         Screen(c.w, c.h);
@@ -127,8 +130,11 @@ TEST_F(UITests, ButtonClicksOnReleaseInsideOnly) {
         Vec2 down, up;
         bool interactable;
         size_t expected;
-    } cases[] = {{centre, centre, true, 1}, {centre, outside, true, 0}, {outside, centre, true, 0},
-                 {centre, {1050, 580}, true, 1}, {centre, centre, false, 0}};
+    } cases[] = {{centre, centre, true, 1},
+                 {centre, outside, true, 0},
+                 {outside, centre, true, 0},
+                 {centre, {1050, 580}, true, 1},
+                 {centre, centre, false, 0}};
     for (const Case& c : cases) {
         clicks.clear();
         b.interactable = c.interactable;

@@ -5,7 +5,9 @@
 
 namespace lw::test {
 
-std::string GoldenPath(const std::string& name) { return std::string(LW_TEST_DATA) + "/../golden/" + name + ".png"; }
+std::string GoldenPath(const std::string& name) {
+    return std::string(LW_TEST_DATA) + "/../golden/" + name + ".png";
+}
 
 GoldenResult CompareImages(const Bitmap& actual, const Bitmap& expected, int tolerance, double maxShare) {
     GoldenResult r;
@@ -21,7 +23,8 @@ GoldenResult CompareImages(const Bitmap& actual, const Bitmap& expected, int tol
             const uint8_t* a = actual.At(x, y);
             const uint8_t* e = expected.At(x, y);
             int d = 0;
-            for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(int(a[c]) - int(e[c])));
+            for (int c = 0; c < 4; ++c)
+                d = std::max(d, std::abs(int(a[c]) - int(e[c])));
             maxDelta = std::max(maxDelta, d);
             if (d > tolerance) ++different;
         }
@@ -51,7 +54,8 @@ GoldenResult CompareWithGolden(const Bitmap& actual, const std::string& name, in
             for (int y = 0; y < actual.Height(); ++y)
                 for (int x = 0; x < actual.Width(); ++x) {
                     int d = 0;
-                    for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(int(actual.At(x, y)[c]) - int(expected.At(x, y)[c])));
+                    for (int c = 0; c < 4; ++c)
+                        d = std::max(d, std::abs(int(actual.At(x, y)[c]) - int(expected.At(x, y)[c])));
                     float v = d > tolerance ? 1.0f : d / 255.0f;
                     diff.SetPixel(x, y, {v, 0, 0, 1});
                 }

@@ -8,20 +8,24 @@
 
 namespace lw::test {
 
+Window* RenderFixture::window = nullptr;
+
 void RenderFixture::SetUp() {
     tempDir = (std::filesystem::temp_directory_path() / ("lw_render_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(tempDir + "/art");
     Resources::SetRoots({tempDir, LW_TEST_DATA, LW_BUILD_ASSETS, LW_SOURCE_ASSETS});
     log = std::make_shared<CaptureSink>();
     Log::AddSink(log);
-    if (!Window::IsOpen()) {
+    if (!window) {
+        // Left open for the rest of the process: opening a context per test would cost more than the tests.
+        window = new Window();
         WindowSettings ws;
         ws.width = WIDTH;
         ws.height = HEIGHT;
         ws.headless = true;
         ws.vsync = false;
         ws.title = "render tests";
-        ASSERT_TRUE(Window::Open(ws)) << "no GL context (is Mesa installed?)";
+        ASSERT_TRUE(window->Open(ws)) << "no GL context (is Mesa installed?)";
     }
     EngineSettings s;
     s.headless = true;
@@ -41,7 +45,8 @@ void RenderFixture::TearDown() {
 }
 
 void RenderFixture::Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
+    for (int i = 0; i < n; ++i)
+        engine->Frame(1.0 / 60.0);
 }
 
 Camera& RenderFixture::MakeCamera(const char* name, Vec3 position, float depth) {
@@ -73,14 +78,15 @@ std::shared_ptr<Sprite> RenderFixture::AtlasSprite(const std::string& cell) {
         const Color cells[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
         for (int i = 0; i < 4; ++i)
             for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x) img.SetPixel(i * 16 + x, y, cells[i]);
+                for (int x = 0; x < 16; ++x)
+                    img.SetPixel(i * 16 + x, y, cells[i]);
         img.SavePng(tempDir + "/art/test.png");
-        nlohmann::json d = {{"image", "test.png"}, {"width", 64}, {"height", 16}, {"premultiplied", false},
-                            {"pixelsPerUnit", 16}, {"sprites", nlohmann::json::array()}};
+        nlohmann::json d = {{"image", "test.png"},    {"width", 64},         {"height", 16},
+                            {"premultiplied", false}, {"pixelsPerUnit", 16}, {"sprites", nlohmann::json::array()}};
         const char* names[] = {"red", "green", "blue", "white"};
         for (int i = 0; i < 4; ++i)
-            d["sprites"].push_back({{"name", names[i]}, {"rect", {i * 16, 0, 16, 16}}, {"pivot", {0.5, 0.5}},
-                                    {"pixelsPerUnit", 16}});
+            d["sprites"].push_back(
+                {{"name", names[i]}, {"rect", {i * 16, 0, 16, 16}}, {"pivot", {0.5, 0.5}}, {"pixelsPerUnit", 16}});
         std::ofstream(json) << d.dump();
     }
     return Sprite::Find("test/" + cell);
@@ -93,9 +99,8 @@ std::shared_ptr<Sprite> RenderFixture::AtlasSprite(const std::string& cell) {
     int er = int(e.r * 255 + 0.5f), eg = int(e.g * 255 + 0.5f), eb = int(e.b * 255 + 0.5f);
     if (std::abs(p[0] - er) <= tol && std::abs(p[1] - eg) <= tol && std::abs(p[2] - eb) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is (" << int(p[0]) << "," << int(p[1])
-                                         << "," << int(p[2]) << "), expected (" << er << "," << eg << "," << eb
-                                         << ")";
+    return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is (" << int(p[0]) << "," << int(p[1]) << ","
+                                         << int(p[2]) << "), expected (" << er << "," << eg << "," << eb << ")";
 }
 
 } // namespace lw::test

@@ -31,13 +31,12 @@ public:
     std::shared_ptr<Sprite> AtlasSpritePublic(const std::string& cell) { return AtlasSprite(cell); }
 
 protected:
-
     void SetUp() override;
     void TearDown() override;
 
     /// Runs n frames of 1/60 s (each ends with the render).
     void Frames(int n = 1);
-    Bitmap Screen() const { return Window::ReadPixels(); }
+    Bitmap Screen() const { return window->ReadPixels(); }
 
     /// A camera at (x, y, -10) looking along +z.
     Camera& MakeCamera(const char* name, Vec3 position = {0, 0, -10}, float depth = 0);
@@ -47,6 +46,7 @@ protected:
     /// "test/white", 16x16 pixels each, 16 pixels per unit).
     std::shared_ptr<Sprite> AtlasSprite(const std::string& cell);
 
+    static Window* window;
     std::unique_ptr<Engine> engine;
     std::shared_ptr<CaptureSink> log;
     std::string tempDir;
