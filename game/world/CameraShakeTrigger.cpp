@@ -9,7 +9,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(CameraShakeTrigger);
 
-void CameraShakeTrigger::Reflect(Reflector& r) { r.Field("shakeDuration", shakeDuration); }
+void CameraShakeTrigger::Reflect(Reflector& r) {
+    r.Field("shakeDuration", shakeDuration);
+}
 
 void CameraShakeTrigger::Awake() {
     if (Object* camera = Engine::Get().FindWithTag("MainCamera")) shaker = camera->GetComponent<PositionShaker>();

@@ -8,7 +8,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(FallingTrigger);
 
-void FallingTrigger::Reflect(Reflector& r) { r.Field("connectedObjects", connectedObjects); }
+void FallingTrigger::Reflect(Reflector& r) {
+    r.Field("connectedObjects", connectedObjects);
+}
 
 void FallingTrigger::Awake() {
     for (auto& ref : connectedObjects)

@@ -15,7 +15,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(OppositeDirection);
 
-void OppositeDirection::Awake() { cameraController = Engine::Get().FindObjectOfType<CameraController>(); }
+void OppositeDirection::Awake() {
+    cameraController = Engine::Get().FindObjectOfType<CameraController>();
+}
 
 void OppositeDirection::OnTriggerEnter2D(Collider2D& other) {
     GuideView* guide = other.GetObject().GetComponent<GuideView>();

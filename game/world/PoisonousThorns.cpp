@@ -19,7 +19,9 @@ void PoisonousThorns::Reflect(Reflector& r) {
     r.Field("hitEffectPool", hitEffectPool);
 }
 
-void PoisonousThorns::Start() { acceptTrigger = true; }
+void PoisonousThorns::Start() {
+    acceptTrigger = true;
+}
 
 void PoisonousThorns::OnCollisionEnter2D(const Collision2D& collision) {
     if (!acceptTrigger) return;

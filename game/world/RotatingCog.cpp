@@ -22,8 +22,10 @@ void RotatingCog::FixedUpdate() {
         if (!body || !body->GetObject().ActiveInHierarchy()) continue;
         float angle = body->Rotation() + rotationSpeed * Time::FixedDeltaTime();
         // The angle is kept within one turn either way so it never grows without bound.
-        while (angle > 360) angle -= 360;
-        while (angle < -360) angle += 360;
+        while (angle > 360)
+            angle -= 360;
+        while (angle < -360)
+            angle += 360;
         body->MoveRotation(angle);
     }
 }

@@ -12,8 +12,12 @@ void TriggerBox::Reflect(Reflector& r) {
     r.Field("color", color);
 }
 
-void TriggerBox::Awake() { onAwake.Raise(); }
+void TriggerBox::Awake() {
+    onAwake.Raise();
+}
 
-void TriggerBox::OnTriggerEnter2D(Collider2D&) { onTrigger.Raise(); }
+void TriggerBox::OnTriggerEnter2D(Collider2D&) {
+    onTrigger.Raise();
+}
 
 } // namespace lw

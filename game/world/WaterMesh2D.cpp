@@ -34,8 +34,8 @@ void WaterMesh2D::CreateMesh() {
     const float scaleX = parent ? parent->LocalScale().x : GetTransform().LocalScale().x;
     const int n = static_cast<int>(scaleX * SampleDensityX);
     if (n < 2) {
-        Log::Error("[WaterMesh2D::CreateMesh] {0} is too narrow for a water surface ({1} columns)",
-                   GetObject().Name(), n);
+        Log::Error("[WaterMesh2D::CreateMesh] {0} is too narrow for a water surface ({1} columns)", GetObject().Name(),
+                   n);
         return;
     }
     points.reserve(static_cast<size_t>(n) * 2);
@@ -69,7 +69,8 @@ void WaterMesh2D::UpdateMesh() {
         mesh->SetTriangles(triangles);
         mesh->RecalculateBounds();
         std::vector<Vec2> uvs(points.size());
-        for (size_t i = 0; i < points.size(); ++i) uvs[i] = {(points[i].x + 1) * 0.5f, i % 2 == 1 ? 1.0f : 0.0f};
+        for (size_t i = 0; i < points.size(); ++i)
+            uvs[i] = {(points[i].x + 1) * 0.5f, i % 2 == 1 ? 1.0f : 0.0f};
         mesh->SetUVs(uvs);
         return;
     }
@@ -77,7 +78,9 @@ void WaterMesh2D::UpdateMesh() {
     mesh->RecalculateBounds();
 }
 
-void WaterMesh2D::FixedUpdate() { Simulate(); }
+void WaterMesh2D::FixedUpdate() {
+    Simulate();
+}
 
 void WaterMesh2D::Simulate() {
     const size_t n = columns.size();
@@ -104,7 +107,8 @@ void WaterMesh2D::Simulate() {
             if (i + 1 < n) columns[i + 1].Height += _rightDeltas[i];
         }
     }
-    for (size_t k = 0; k < n && 2 * k + 1 < points.size(); ++k) points[2 * k + 1].y = columns[k].Height;
+    for (size_t k = 0; k < n && 2 * k + 1 < points.size(); ++k)
+        points[2 * k + 1].y = columns[k].Height;
     UpdateMesh();
 }
 

@@ -7,6 +7,8 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(WaterTrigger);
 
-void WaterTrigger::Reflect(Reflector& r) { r.Field("triggerUnderWaterSoundFilter", triggerUnderWaterSoundFilter); }
+void WaterTrigger::Reflect(Reflector& r) {
+    r.Field("triggerUnderWaterSoundFilter", triggerUnderWaterSoundFilter);
+}
 
 } // namespace lw

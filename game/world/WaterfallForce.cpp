@@ -15,7 +15,9 @@ LW_REGISTER_COMPONENT(WaterfallForce);
 
 static constexpr float WATERFALL_EDGE_DAMPING = 0.2f;
 
-void WaterfallForce::Reflect(Reflector& r) { r.Field("strongWaterfall", strongWaterfall); }
+void WaterfallForce::Reflect(Reflector& r) {
+    r.Field("strongWaterfall", strongWaterfall);
+}
 
 void WaterfallForce::OnTriggerEnter2D(Collider2D& other) {
     Rigidbody2D* body = other.AttachedRigidbody();
@@ -24,8 +26,10 @@ void WaterfallForce::OnTriggerEnter2D(Collider2D& other) {
     GuideView* guide = other.GetObject().GetComponent<GuideView>();
     if (!guide) return;
     previousMovement = guide->GuideMovementStrategy;
-    if (strongWaterfall) guide->GuideMovementStrategy = std::make_shared<StrongWaterfallMovement>();
-    else guide->GuideMovementStrategy = std::make_shared<WaterfallMovement>();
+    if (strongWaterfall)
+        guide->GuideMovementStrategy = std::make_shared<StrongWaterfallMovement>();
+    else
+        guide->GuideMovementStrategy = std::make_shared<WaterfallMovement>();
 }
 
 void WaterfallForce::OnTriggerExit2D(Collider2D& other) {

@@ -10,9 +10,13 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(WaterfallUVMover);
 
-void WaterfallUVMover::Reflect(Reflector& r) { r.Field("speed", speed); }
+void WaterfallUVMover::Reflect(Reflector& r) {
+    r.Field("speed", speed);
+}
 
-void WaterfallUVMover::Start() { renderer = GetComponent<Renderer>(); }
+void WaterfallUVMover::Start() {
+    renderer = GetComponent<Renderer>();
+}
 
 void WaterfallUVMover::Update() {
     Renderer* r = renderer.Get();

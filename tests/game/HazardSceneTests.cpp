@@ -131,7 +131,8 @@ TEST_F(HazardSceneTest, TheWaterLevelSplashesAndSwims) {
     Frames(60, 0.02);
     EXPECT_TRUE(pool->audioEffectLowPassFilter->filterActive());
     bool waves = false;
-    for (auto& c : pool->meshes[0]->columns) waves = waves || std::fabs(c.Height - 1) > 1e-3f;
+    for (auto& c : pool->meshes[0]->columns)
+        waves = waves || std::fabs(c.Height - 1) > 1e-3f;
     EXPECT_TRUE(waves);
 
     // The guide swims in the pool and is carried by the waterfall.
@@ -154,8 +155,7 @@ protected:
         camera->SetTargetTexture(target);
         Frames(frames);
         Bitmap image = target->ReadPixels();
-        if (const char* dir = std::getenv("LW_SCREENSHOT_DIR"))
-            image.SavePng(std::string(dir) + "/" + scene + ".png");
+        if (const char* dir = std::getenv("LW_SCREENSHOT_DIR")) image.SavePng(std::string(dir) + "/" + scene + ".png");
         return image;
     }
     /// How many distinct colours (coarsely binned) the picture holds: an empty or failed render has one or two.

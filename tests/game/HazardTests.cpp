@@ -10,14 +10,14 @@
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
-#include "game/world/CameraShakeTrigger.h"
 #include "game/gameplay/BackwardMovement.h"
 #include "game/gameplay/ForwardMovement.h"
 #include "game/gameplay/WaterMovement.h"
 #include "game/world/CameraController.h"
+#include "game/world/CameraShakeTrigger.h"
 #include "game/world/CameraZoomTrigger.h"
-#include "game/world/OppositeDirection.h"
 #include "game/world/FallingTrigger.h"
+#include "game/world/OppositeDirection.h"
 #include "game/world/PoisonousThorns.h"
 #include "game/world/PositionShaker.h"
 #include "game/world/RotatingCog.h"
@@ -94,7 +94,8 @@ TEST_F(ThornsTest, HitEffectAppearsAtTheGuideAndPlays) {
     Frames(1, STEP);
     thorns.OnCollisionEnter2D(guide.Contact());
     ParticleSystem* effect = nullptr;
-    for (auto* p : engine->FindObjectsOfType<ParticleSystem>()) effect = p;
+    for (auto* p : engine->FindObjectsOfType<ParticleSystem>())
+        effect = p;
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->IsPlaying());
     EXPECT_NEAR(effect->GetTransform().Position().x, 3, 1e-4);

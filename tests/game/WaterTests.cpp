@@ -114,7 +114,8 @@ TEST_F(WaterTest, TooNarrowASurfaceIsRefused) {
 TEST_F(WaterTest, AtRestNothingMovesAndAPushSpreadsThenSettles) {
     WaterMesh2D& surface = MakeSurface(4);
     surface.CreateMesh();
-    for (int i = 0; i < 50; ++i) surface.Simulate();
+    for (int i = 0; i < 50; ++i)
+        surface.Simulate();
     for (const auto& c : surface.columns) {
         EXPECT_EQ(c.Height, 1.0f);
         EXPECT_EQ(c.Speed, 0.0f);
@@ -129,8 +130,10 @@ TEST_F(WaterTest, AtRestNothingMovesAndAPushSpreadsThenSettles) {
     EXPECT_EQ(surface.mesh->Vertices()[2 * 10 + 1].y, surface.columns[10].Height);
     EXPECT_EQ(surface.mesh->Vertices()[2 * 10].y, -1) << "bottom vertices stay";
 
-    for (int i = 0; i < 1500; ++i) surface.Simulate();
-    for (const auto& c : surface.columns) EXPECT_NEAR(c.Height, 1, 0.01f);
+    for (int i = 0; i < 1500; ++i)
+        surface.Simulate();
+    for (const auto& c : surface.columns)
+        EXPECT_NEAR(c.Height, 1, 0.01f);
 }
 
 TEST_F(WaterTest, ClosestColumnUsesWorldPositionsAndTheLeftmostWinsATie) {
@@ -198,14 +201,14 @@ TEST_F(SplashTest, TheWaveRunsAheadOfTheBodyWeakerWithEachColumn) {
     };
     // Column k's top is at x = 8 (2k/39 - 1).
     const Case cases[] = {
-        {{2, -6}, 5, 1, 14},    // 14 x 0.15 = 2.1 is the first sum above 2
-        {{-0.1f, -6}, 30, -1, 1},
-        {{0, -6}, 20, 1, 1},    // v.x = 0 counts as rightwards
-        {{2.9f, -6}, 5, 1, 20}, // all 20 at 2.85 or more
-        {{-3, -4}, 3, -1, 3},   // stops at the pool's edge
+        {{2, -6}, 5, 1, 14},                           // 14 x 0.15 = 2.1 is the first sum above 2
+        {{-0.1f, -6}, 30, -1, 1}, {{0, -6}, 20, 1, 1}, // v.x = 0 counts as rightwards
+        {{2.9f, -6}, 5, 1, 20},                        // all 20 at 2.85 or more
+        {{-3, -4}, 3, -1, 3},                          // stops at the pool's edge
     };
     for (const Case& c : cases) {
-        for (auto& column : surface->columns) column.Speed = 0;
+        for (auto& column : surface->columns)
+            column.Speed = 0;
         controller->acceptTrigger = true;
         const float x = 8 * (2.0f * static_cast<float>(c.hit) / 39 - 1);
         Collider2D& wisp = Body("Wisp", {x, 1, 0}, c.velocity, true);
@@ -366,8 +369,10 @@ TEST_F(ZoneTest, WaterAndWaterfallLeftInEitherOrder) {
             water->OnTriggerExit2D(*guide.collider);
             waterfall->OnTriggerExit2D(*guide.collider);
         }
-        if (c.endsSwimming) EXPECT_TRUE(Is<WaterMovement>());
-        else EXPECT_EQ(guide.view->GuideMovementStrategy, start);
+        if (c.endsSwimming)
+            EXPECT_TRUE(Is<WaterMovement>());
+        else
+            EXPECT_EQ(guide.view->GuideMovementStrategy, start);
     }
     EXPECT_FALSE(log->Contains("[WaterfallForce]"));
 }
