@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
@@ -75,6 +77,14 @@ TEST_F(HazardSceneTest, EveryHazardOfTheHazardLevelWorks) {
     ASSERT_NE(light, nullptr);
     light->AddLightValue(1);
 
+    // The smasher (0.5 s initial delay, 0.35 s drop) lands with its thud and dust.
+    Smasher* smasher = engine->FindObjectOfType<Smasher>();
+    Frames(45, 0.02);
+    ASSERT_NE(smasher->audioSource.Get(), nullptr);
+    ASSERT_NE(smasher->audioSource->Source(), nullptr);
+    EXPECT_TRUE(smasher->audioSource->Source()->IsPlaying());
+    EXPECT_TRUE(smasher->smashParticles->IsPlaying());
+
     // Thorns on the floor take light.
     const float before = light->lightValue();
     Fly({3.5f, -2.5f, 0}, {0, -4}, 0.6);
@@ -83,8 +93,12 @@ TEST_F(HazardSceneTest, EveryHazardOfTheHazardLevelWorks) {
     // The slime holds the guide.
     Fly({8.5f, -2.6f, 0}, {0, -4}, 0.5);
     EXPECT_NE(engine->FindObjectOfType<Sticky>()->joint.Get(), nullptr);
-    guide->GetTransform().SetPosition({16, -2, 0});
-    Frames(30, 0.02);
+    // Pulling harder than its (melting) break force tears the guide free.
+    for (int i = 0; i < 10; ++i) {
+        guide->Body()->AddForce({0, 6});
+        Frames(1, 0.02);
+    }
+    EXPECT_EQ(engine->FindObjectOfType<Sticky>()->joint.Get(), nullptr);
 
     // Anything passing the falling trigger drops its rocks.
     auto* falling = engine->FindObjectOfType<FallingTrigger>();
@@ -92,7 +106,7 @@ TEST_F(HazardSceneTest, EveryHazardOfTheHazardLevelWorks) {
     ASSERT_EQ(falling->connectedObjects.size(), 3u);
     const float rockY = falling->connectedObjects[0]->Position().y;
     EXPECT_TRUE(falling->connectedObjects[0]->IsKinematic());
-    Fly({15, -1, 0}, {5, 0}, 1.0);
+    Fly({15.5f, 2.5f, 0}, {5, 0}, 1.0);
     EXPECT_FALSE(falling->connectedObjects[0]->IsKinematic());
     EXPECT_LT(falling->connectedObjects[0]->Position().y, rockY - 0.5f);
 
