@@ -58,7 +58,7 @@ struct AttachmentTimeline {
     std::vector<AttachmentKey> keys;
 };
 
-struct EventKey {
+struct SkeletonEventKey {
     float time = 0;
     int event = 0;
     int intValue = 0;
@@ -74,7 +74,7 @@ public:
     std::vector<ColorTimeline> colors;
     std::vector<AttachmentTimeline> attachments;
     /// Sorted by time.
-    std::vector<EventKey> events;
+    std::vector<SkeletonEventKey> events;
 
     /// Poses the skeleton at time (seconds into the animation, already wrapped for loops).
     void Apply(Skeleton& skeleton, float time) const;

@@ -101,7 +101,7 @@ void AnimationState::QueueEvents(const std::shared_ptr<TrackEntry>& entry, float
     const Animation* anim = entry->_animation;
     if (!anim || anim->events.empty() || to <= from) return;
     float d = anim->duration;
-    auto fire = [&](const EventKey& k) {
+    auto fire = [&](const SkeletonEventKey& k) {
         SkeletonEvent e{&_data->Events()[static_cast<size_t>(k.event)], k.time, k.intValue, k.floatValue,
                         k.stringValue};
         _notices.push_back({Kind::Event, entry, std::move(e)});
@@ -110,12 +110,12 @@ void AnimationState::QueueEvents(const std::shared_ptr<TrackEntry>& entry, float
         float first = std::floor(std::max(from, 0.0f) / d), last = std::floor(to / d);
         // A long hitch passes at most the last two loops' keys, not every loop it skipped.
         for (float l = std::max(first, last - 1); l <= last; ++l)
-            for (const EventKey& k : anim->events) {
+            for (const SkeletonEventKey& k : anim->events) {
                 float at = l * d + k.time;
                 if (k.time < d && at > from && at <= to) fire(k);
             }
     } else {
-        for (const EventKey& k : anim->events)
+        for (const SkeletonEventKey& k : anim->events)
             if (k.time > from && k.time <= to) fire(k);
     }
 }

@@ -404,7 +404,7 @@ bool SkeletonData::ParseAnimation(const std::string& name, const json& a, Animat
             std::string evName = r.Text(k, "name");
             const EventData* ev = FindEvent(evName);
             if (!ev) return r.Fail("unknown event '" + evName + "'");
-            EventKey key;
+            SkeletonEventKey key;
             key.time = r.Number(k, "time", 0);
             key.event = static_cast<int>(ev - _events.data());
             key.intValue = static_cast<int>(r.Number(k, "int", static_cast<float>(ev->intValue)));

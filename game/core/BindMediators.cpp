@@ -4,8 +4,14 @@
 #include "game/core/GameContext.h"
 #include "game/core/InitMediator.h"
 #include "game/core/InitView.h"
+#include "game/gameplay/LevelEndMediator.h"
+#include "game/gameplay/LevelEndView.h"
 #include "game/gameplay/LevelMediator.h"
+#include "game/gameplay/LevelProgressMediator.h"
+#include "game/gameplay/LevelProgressView.h"
 #include "game/gameplay/LevelView.h"
+#include "game/gameplay/RespawnSpotMediator.h"
+#include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmMediator.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/ui/PopupsMediator.h"
@@ -29,9 +35,12 @@ void BindMediators::Execute() {
     b.Bind<InitView, InitMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
     b.Bind<LevelView, LevelMediator>();
+    b.Bind<LevelEndView, LevelEndMediator>();
+    b.Bind<LevelProgressView, LevelProgressMediator>();
     b.Bind<PopupsView, PopupsMediator>();
     b.Bind<SlideInsView, SlideInsMediator>();
     b.Bind<SwarmView, SwarmMediator>();
+    b.Bind<RespawnSpotView, RespawnSpotMediator>();
 }
 
 } // namespace lw

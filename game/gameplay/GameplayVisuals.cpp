@@ -4,16 +4,12 @@
 
 #include "engine/core/Object.h"
 
-#if __has_include("engine/render/MeshRenderer.h")
-#define LW_GAMEPLAY_RENDER 1
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#else
-#define LW_GAMEPLAY_RENDER 0
-#endif
+#define LW_GAMEPLAY_RENDER 1
 
 namespace lw {
 

@@ -4,9 +4,13 @@
 
 namespace lw {
 
-void LevelEndMediator::OnRegister() { ViewAs<LevelEndView>().onTrigger = [this] { OnTrigger(); }; }
+void LevelEndMediator::OnRegister() {
+    ViewAs<LevelEndView>().onTrigger = [this] { OnTrigger(); };
+}
 
-void LevelEndMediator::OnRemove() { ViewAs<LevelEndView>().onTrigger = nullptr; }
+void LevelEndMediator::OnRemove() {
+    ViewAs<LevelEndView>().onTrigger = nullptr;
+}
 
 void LevelEndMediator::OnTrigger() {
     Dispatch(EventId::LEVEL_END_REACHED);

@@ -8,6 +8,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/gameplay/AutoFlyToFinish.h"
+#include "game/gameplay/GuideView.h"
+#include "game/gameplay/SwarmView.h"
+#include "game/gameplay/SwarmWisp.h"
 #include "game/world/CameraController.h"
 #include "game/world/LightController.h"
 
@@ -15,28 +18,35 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(LevelEndView);
 
-LevelEndView::LinkHooks& LevelEndView::Links() {
-    static LinkHooks hooks;
-    return hooks;
+void LevelEndView::Reflect(Reflector& r) {
+    r.Field("target", target);
 }
 
-void LevelEndView::Reflect(Reflector& r) { r.Field("target", target); }
+void LevelEndView::Awake() {
+    View::Awake();
+    if (auto* swarm = Engine::Get().FindObjectOfType<SwarmView>()) _swarmView = swarm->WeakAs<SwarmView>();
+}
 
 void LevelEndView::OnTriggerEnter2D(Collider2D& other) {
-    Object& o = other.GetObject();
-    _guide = o.CompareTag("Guide") ? o.Weak() : WeakPtr<Object>{};
+    auto* guide = other.GetObject().GetComponent<GuideView>();
+    _guide = guide ? guide->WeakAs<GuideView>() : WeakPtr<GuideView>{};
     SwapWispLayer();
     if (onTrigger && _guide) onTrigger();
 }
 
 void LevelEndView::SwapWispLayer() {
-    if (Links().setSwarmWispCenterLayer) Links().setSwarmWispCenterLayer(0);
+    if (!_swarmView)
+        if (auto* found = Engine::Get().FindObjectOfType<SwarmView>()) _swarmView = found->WeakAs<SwarmView>();
+    SwarmView* swarm = _swarmView.Get();
+    if (!swarm) return;
+    for (const auto& wisp : swarm->wisps)
+        if (auto* w = wisp ? wisp->GetComponent<SwarmWisp>() : nullptr) w->SetCenterLayer(0);
 }
 
 void LevelEndView::StopLevel(std::function<void()> onLevelStopped) {
-    Object* guide = _guide.Get();
+    GuideView* guide = _guide.Get();
     if (!guide) return;
-    auto* body = guide->GetComponent<Rigidbody2D>();
+    Rigidbody2D* body = guide->Body();
     const Vec2 velocity = body ? body->Velocity() : Vec2{};
     const Vec3 from = guide->GetTransform().Position();
     const Vec3 to = target ? target->GetTransform().Position() : from;
@@ -46,7 +56,7 @@ void LevelEndView::StopLevel(std::function<void()> onLevelStopped) {
         body->SetIsKinematic(true);
         body->SetVelocity({0, 0});
     }
-    if (Links().setGuideMovement) Links().setGuideMovement(*guide, std::move(flight));
+    guide->GuideMovementStrategy = std::move(flight);
     // The camera stays where it is and the light no longer drains, so the level cannot fail from here on.
     if (auto* camera = Engine::Get().FindObjectOfType<CameraController>()) camera->SetEnabled(false);
     if (auto* light = Engine::Get().FindObjectOfType<LightController>()) light->deductLight = false;

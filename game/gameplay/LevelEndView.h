@@ -3,32 +3,21 @@
 // mediator announces the end and asks StopLevel to fly the guide into the target: the guide's body turns
 // kinematic, it gets the automatic flight as its movement kind, the camera stops following and the light
 // stops draining; after the flight's three seconds the callback runs.
-//
-// The guide is the object tagged "Guide". Its movement kind and the swarm wisps' centre layer are reached
-// through the two hooks of Links(), which the guide's and the swarm's views fill in; an empty hook is skipped.
 
 #include <functional>
-#include <memory>
 
 #include "engine/core/Ref.h"
 #include "game/core/View.h"
 
 namespace lw {
 
-class IGuideMovement;
+class GuideView;
+class SwarmView;
 
 class LevelEndView final : public View {
     LW_COMPONENT(LevelEndView)
 public:
     static constexpr float FLIGHT_DURATION = 3.0f;
-
-    struct LinkHooks {
-        /// Gives the guide (its object) a new movement kind, effective from the next physics step.
-        std::function<void(Object& guide, std::shared_ptr<IGuideMovement> movement)> setGuideMovement;
-        /// Moves every swarm wisp's centre particles to layer.
-        std::function<void(int layer)> setSwarmWispCenterLayer;
-    };
-    static LinkHooks& Links();
 
     /// The point the guide flies into.
     Ref<Object> target;
@@ -36,6 +25,8 @@ public:
     std::function<void()> onTrigger;
 
     void Reflect(Reflector& r) override;
+    /// Looks up the scene's swarm.
+    void Awake() override;
     void OnTriggerEnter2D(Collider2D& other) override;
 
     /// Flies the guide that entered into the target; onLevelStopped runs when the flight is over. Does
@@ -45,10 +36,11 @@ public:
     void SwapWispLayer();
 
     /// The guide that entered, or null.
-    Object* guide() const { return _guide.Get(); }
+    GuideView* guide() const { return _guide.Get(); }
 
 private:
-    WeakPtr<Object> _guide;
+    WeakPtr<GuideView> _guide;
+    WeakPtr<SwarmView> _swarmView;
 };
 
 } // namespace lw

@@ -3,19 +3,11 @@
 #include "engine/core/Engine.h"
 #include "game/core/Injector.h"
 
-#if __has_include("game/gameplay/RespawnSpotView.h")
-#define LW_LEVEL_RESPAWN 1
 #include "game/gameplay/RespawnSpotView.h"
-#else
-#define LW_LEVEL_RESPAWN 0
-#endif
+#define LW_LEVEL_RESPAWN 1
 
-#if __has_include("game/world/CameraController.h")
-#define LW_LEVEL_CAMERA 1
 #include "game/world/CameraController.h"
-#else
-#define LW_LEVEL_CAMERA 0
-#endif
+#define LW_LEVEL_CAMERA 1
 
 #if __has_include("game/world/OppositeDirection.h")
 #define LW_LEVEL_OPPOSITE 1
@@ -24,14 +16,10 @@
 #define LW_LEVEL_OPPOSITE 0
 #endif
 
-#if __has_include("game/audio/AudioService.h") && __has_include("game/audio/BackgroundMusicService.h")
-#define LW_LEVEL_AUDIO 1
 #include "game/audio/AudioId.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/BackgroundMusicService.h"
-#else
-#define LW_LEVEL_AUDIO 0
-#endif
+#define LW_LEVEL_AUDIO 1
 
 namespace lw {
 

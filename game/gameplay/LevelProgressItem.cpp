@@ -50,10 +50,15 @@ void LevelProgressItem::AnimateActive(std::function<void()> onFinished) {
         return;
     }
     const float y = LocalY(*moving);
-    TweenLocalY(*moving, y, ANIMATE_DURATION).FromValue(y - ANIMATE_DISTANCE).SetEase(Ease::OutQuad).OnComplete(std::move(finish));
+    TweenLocalY(*moving, y, ANIMATE_DURATION)
+        .FromValue(y - ANIMATE_DISTANCE)
+        .SetEase(Ease::OutQuad)
+        .OnComplete(std::move(finish));
 }
 
-void LevelProgressItem::HandleAnimateActive() { AnimateActive(nullptr); }
+void LevelProgressItem::HandleAnimateActive() {
+    AnimateActive(nullptr);
+}
 
 // UI elements are placed by their rect's anchored position (the transform's position does not move them).
 float LevelProgressItem::LocalY(Object& o) {

@@ -23,8 +23,10 @@ void LevelProgressView::SetProgress(int amount, const std::vector<Ref<LevelProgr
     for (size_t i = 0; i < items.size(); ++i) {
         LevelProgressItem* item = items[i].Get();
         if (!item) continue;
-        if (static_cast<int>(i) < amount) item->SetActive();
-        else item->SetInactive();
+        if (static_cast<int>(i) < amount)
+            item->SetActive();
+        else
+            item->SetInactive();
     }
 }
 
@@ -35,7 +37,8 @@ void LevelProgressView::ShowProgress(int amountSpecial, int amountHidden, Collec
     SetProgress(hidden ? amountHidden - 1 : amountHidden, hiddenItems);
     AnimateIn([this, hidden, amountSpecial, amountHidden, progressType, done = std::move(onFinished)]() mutable {
         if (progressType == CollectedWispType::None) {
-            ExecuteDelayed(*this, SHOW_DURATION, [this, done = std::move(done)]() mutable { AnimateOut(std::move(done)); });
+            ExecuteDelayed(*this, SHOW_DURATION,
+                           [this, done = std::move(done)]() mutable { AnimateOut(std::move(done)); });
             return;
         }
         const int index = hidden ? amountHidden : amountSpecial;

@@ -23,7 +23,9 @@ void RespawnFlowerController::Reflect(Reflector& r) {
     r.Field("skeletonAnimation", skeletonAnimation);
 }
 
-void RespawnFlowerController::Awake() { EnsureCreated(); }
+void RespawnFlowerController::Awake() {
+    EnsureCreated();
+}
 
 void RespawnFlowerController::EnsureCreated() {
     if (_created) return;
@@ -34,9 +36,15 @@ void RespawnFlowerController::EnsureCreated() {
     if (AnimationState* state = skeleton->State()) state->SetAnimation(0, awakeAnimationId, false);
 }
 
-void RespawnFlowerController::Activate() { RunSequence(activateSequence, true); }
-void RespawnFlowerController::Respawn() { RunSequence(respawnSequence, true); }
-void RespawnFlowerController::Dissolve() { RunSequence(dissolveSequence, false); }
+void RespawnFlowerController::Activate() {
+    RunSequence(activateSequence, true);
+}
+void RespawnFlowerController::Respawn() {
+    RunSequence(respawnSequence, true);
+}
+void RespawnFlowerController::Dissolve() {
+    RunSequence(dissolveSequence, false);
+}
 
 void RespawnFlowerController::RunSequence(const std::vector<AnimationSoundPair>& sequence, bool shouldLoopLast) {
     EnsureCreated();
@@ -45,7 +53,8 @@ void RespawnFlowerController::RunSequence(const std::vector<AnimationSoundPair>&
 }
 
 Routine RespawnFlowerController::PlaySequence(std::vector<AnimationSoundPair> sequence, bool shouldLoopLast) {
-    for (size_t i = 0; i < sequence.size(); ++i) co_await PlayClip(sequence[i], shouldLoopLast && i + 1 == sequence.size());
+    for (size_t i = 0; i < sequence.size(); ++i)
+        co_await PlayClip(sequence[i], shouldLoopLast && i + 1 == sequence.size());
 }
 
 Routine RespawnFlowerController::PlayClip(AnimationSoundPair pair, bool loop) {
@@ -55,8 +64,10 @@ Routine RespawnFlowerController::PlayClip(AnimationSoundPair pair, bool loop) {
         // Set without looping: repeating is this routine's job, so the sound comes again with every repeat.
         if (skeleton && skeleton->State()) skeleton->State()->SetAnimation(0, pair.animationId, false);
         if (pair.soundId != AudioId::None) AudioShared<AudioService>().PlayEffect(pair.soundId);
-        if (duration > 0) co_await WaitSeconds(duration);
-        else if (loop) co_await NextFrame(); // a missing clip that loops is set again every frame
+        if (duration > 0)
+            co_await WaitSeconds(duration);
+        else if (loop)
+            co_await NextFrame(); // a missing clip that loops is set again every frame
     } while (loop);
 }
 

@@ -9,12 +9,15 @@ namespace lw {
 void RespawnSpotMediator::OnRegister() {
     _game = &Get<Game>();
     auto& view = ViewAs<RespawnSpotView>();
-    _triggerHandle = view.onPlayerEnteredTrigger.Subscribe([this](const std::string& id) { OnPlayerEnteredTrigger(id); });
+    _triggerHandle =
+        view.onPlayerEnteredTrigger.Subscribe([this](const std::string& id) { OnPlayerEnteredTrigger(id); });
     AddContextListener(EventId::LEVEL_STARTED, [this] { OnLevelStarted(); });
     _acceptTriggerInput = _game->lastRespawnSpotId != view.id;
 }
 
-void RespawnSpotMediator::OnRemove() { ViewAs<RespawnSpotView>().onPlayerEnteredTrigger.Unsubscribe(_triggerHandle); }
+void RespawnSpotMediator::OnRemove() {
+    ViewAs<RespawnSpotView>().onPlayerEnteredTrigger.Unsubscribe(_triggerHandle);
+}
 
 void RespawnSpotMediator::OnPlayerEnteredTrigger(const std::string& id) {
     if (!_acceptTriggerInput) return;

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider2D.h"
+#include "game/gameplay/GuideView.h"
 #include "game/gameplay/RespawnFlowerController.h"
 
 namespace lw {
@@ -16,8 +17,8 @@ void RespawnSpotView::Reflect(Reflector& r) {
 }
 
 void RespawnSpotView::OnTriggerEnter2D(Collider2D& other) {
-    // The guide's object carries the "Guide" tag; wisps and falling bodies pass through unnoticed.
-    if (other.GetObject().CompareTag("Guide")) onPlayerEnteredTrigger.Raise(id);
+    // Wisps and falling bodies pass through unnoticed.
+    if (other.GetObject().GetComponent<GuideView>()) onPlayerEnteredTrigger.Raise(id);
 }
 
 void RespawnSpotView::SetRespawnSpotActive() {

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "game/gameplay/GuideView.h"
 
 namespace lw {
 
@@ -22,7 +23,7 @@ void CameraController::Reflect(Reflector& r) {
 }
 
 void CameraController::Start() {
-    if (Object* guide = Engine::Get().FindWithTag("Guide")) guideTransform = guide;
+    if (auto* guide = Engine::Get().FindObjectOfType<GuideView>()) guideTransform = &guide->GetObject();
     if (!mainCamera) mainCamera = Camera::Main();
     SetToInitialPosition(defaultCameraOffset);
 }
@@ -38,8 +39,8 @@ void CameraController::SetToInitialPosition(Vec2 offset) {
 
 void CameraController::AnimateToNewOffset(Vec2 newOffset, float duration) {
     _cameraOffsetTween.Kill(false);
-    _cameraOffsetTween = Tweens::To([this] { return cameraCharacterOffset; }, [this](Vec2 v) { cameraCharacterOffset = v; },
-                                    newOffset, duration)
+    _cameraOffsetTween = Tweens::To([this] { return cameraCharacterOffset; },
+                                    [this](Vec2 v) { cameraCharacterOffset = v; }, newOffset, duration)
                              .SetLink(*this)
                              .OnComplete([this] { _cameraOffsetTween = TweenHandle{}; });
 }

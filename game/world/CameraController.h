@@ -23,7 +23,8 @@ public:
     /// From the guide to the camera's target point while flying forwards.
     static inline Vec2 defaultCameraOffset{5, 0};
 
-    /// The guide's object, whose transform is followed; found on the first frame (the object tagged "Guide").
+    /// The guide's object, whose transform is followed; found on the first frame (the first object with the guide
+    /// component).
     Ref<Object> guideTransform;
     /// From the guide to the camera's target point at the moment.
     Vec2 cameraCharacterOffset = defaultCameraOffset;

@@ -285,7 +285,7 @@ LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
             float spread = (place.z + 10) / 10;
             int i = 0;
             for (float x = from * spread; x <= to * spread; x += spacing * spread, ++i, ++k) {
-                float jx = Jitter(seed, k * 3) * spacing * spread * 0.25f;
+                float jx = Jitter(seed, k * 3) * spacing * spread * 0.04f;
                 float jy = Jitter(seed, k * 3 + 1) * jitterY;
                 float js = 1 + Jitter(seed, k * 3 + 2) * jitterScale;
                 background["children"].push_back(SpriteObject(

@@ -10,8 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "game/gameplay/GuideView.h"
 #include "game/world/CameraController.h"
 #include "game/world/CameraUtils.h"
 #include "tests/support/EngineFixture.h"
@@ -19,15 +21,23 @@
 namespace lw {
 namespace {
 
+// The guide hanging still at (10, 2), as before the level starts.
+Object& Guide() {
+    Object& o = Engine::Get().CreateObject("Guide");
+    o.SetTag("Guide");
+    o.GetTransform().SetPosition({10, 2, 0});
+    o.AddComponent<Rigidbody2D>();
+    o.AddComponent<GuideView>();
+    return o;
+}
+
 class CameraTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine->System<RenderSystem>().SetScreenSize(1920, 1080);
         NewScene("Level");
-        guide = &engine->CreateObject("Guide");
-        guide->SetTag("Guide");
-        guide->GetTransform().SetPosition({10, 2, 0});
+        guide = &Guide();
         Object& o = engine->CreateObject("Main Camera");
         o.SetTag("MainCamera");
         o.GetTransform().SetPosition({0, 0, -10});
@@ -177,9 +187,7 @@ class CameraTemplateTest : public test::EngineFixture {};
 
 TEST_F(CameraTemplateTest, LevelCameraStartsAheadOfTheGuide) {
     NewScene("Level");
-    Object& guide = engine->CreateObject("Guide");
-    guide.SetTag("Guide");
-    guide.GetTransform().SetPosition({10, 2, 0});
+    Object& guide = Guide();
     Object* rig = engine->Instantiate("Prefabs/Level/Camera");
     ASSERT_NE(rig, nullptr);
     EXPECT_FALSE(log->Contains(LogLevel::Error, ""));

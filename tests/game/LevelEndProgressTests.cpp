@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         Scene& boot = NewScene("01_Init");
-        ctx = std::make_unique<GameContext>(&engine->CreateObject("Root", nullptr, &boot).AddComponent<LevelProgressItem>(),
-                                            false);
+        ctx = std::make_unique<GameContext>(
+            &engine->CreateObject("Root", nullptr, &boot).AddComponent<LevelProgressItem>(), false);
         ctx->injector.BindSingleton<Game>();
         ctx->injector.BindSingleton<UserState>();
         ctx->mediationBinder.Bind<LevelProgressView, LevelProgressMediator>();
@@ -130,9 +130,9 @@ TEST_F(LevelProgressTest, WhatEachRecordShows) {
         CollectedWispType type;
         std::vector<std::string> collected;
         bool shows;
-        const char* special;  // rows as they slide in
+        const char* special; // rows as they slide in
         const char* hidden;
-        int lit;              // item lit on the row of the type, -1 for none
+        int lit; // item lit on the row of the type, -1 for none
     };
     const Case cases[] = {
         {"standard wisp", CollectedWispType::Standard, {"s01"}, false, "---", "---", -1},
@@ -144,8 +144,10 @@ TEST_F(LevelProgressTest, WhatEachRecordShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log->Clear();
-        for (auto& item : view->specialItems) item->SetInactive();
-        for (auto& item : view->hiddenItems) item->SetInactive();
+        for (auto& item : view->specialItems)
+            item->SetInactive();
+        for (auto& item : view->hiddenItems)
+            item->SetInactive();
         Record(c.type, c.collected);
         EXPECT_EQ(container->ActiveSelf(), c.shows);
         EXPECT_EQ(Row(view->specialItems), c.special);
@@ -164,6 +166,26 @@ TEST_F(LevelProgressTest, WhatEachRecordShows) {
         Seconds(3.0f);
         EXPECT_FALSE(container->ActiveSelf());
         EXPECT_FLOAT_EQ(PanelY(), PANEL_Y);
+    }
+}
+
+TEST_F(LevelProgressTest, OnFinishedComesWhenThePanelIsGone) {
+    struct Case {
+        CollectedWispType type;
+        int amount;
+        float seconds; // in 1.5 + light 0.5 + hold 2 + out 1.5, or in 1.5 + wait 3 + out 1.5
+    };
+    const Case cases[] = {{CollectedWispType::Special, 2, 5.5f}, {CollectedWispType::None, 2, 6.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        int finished = 0;
+        view->ShowProgress(c.amount, c.amount, c.type, [&] { ++finished; });
+        Seconds(c.seconds - 0.1f);
+        EXPECT_EQ(finished, 0);
+        EXPECT_TRUE(container->ActiveSelf());
+        Seconds(0.2f);
+        EXPECT_EQ(finished, 1);
+        EXPECT_FALSE(container->ActiveSelf());
     }
 }
 

@@ -1,168 +1,165 @@
-// The level end: the guide flying in is announced, flown into the goal over three seconds with the light
-// and the camera held, and the level is announced finished with the guide exactly on the target.
+// The level end in the running game: the guide flying in is announced, flown into the goal over three seconds
+// with the camera and the light held (taps do nothing), and the level is announced finished with the guide
+// exactly on the target. Anything else entering the zone only moves the swarm wisps' centres.
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <vector>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "game/core/GameContext.h"
-#include "game/gameplay/IGuideMovement.h"
 #include "game/gameplay/LevelEndMediator.h"
 #include "game/gameplay/LevelEndView.h"
+#include "game/gameplay/RespawnSpotMediator.h"
+#include "game/gameplay/RespawnSpotView.h"
+#include "game/gameplay/SwarmWisp.h"
+#include "game/gameplay/WispParticles.h"
 #include "game/world/CameraController.h"
-#include "game/world/LightController.h"
-#include "tests/game/AppFixture.h"
+#include "tests/game/LevelSceneTests.h"
 
-namespace lw {
+namespace lw::test {
 namespace {
 
-// Keeps whatever velocity the body has: the guide coasting before it reaches the end.
-class Coast final : public IGuideMovement {
-public:
-    void DoPhysicsStep(Rigidbody2D&, bool) override {}
-};
-
-// The guide as far as the level end sees it: a tagged body that applies its movement kind every physics
-// step with the pointer state (held throughout, to show that taps do nothing during the flight).
-class FlyingGuide final : public Component {
-    LW_COMPONENT(FlyingGuide)
-public:
-    std::shared_ptr<IGuideMovement> movement = std::make_shared<Coast>();
-    bool pressed = true;
-    void FixedUpdate() override { movement->DoPhysicsStep(*GetComponent<Rigidbody2D>(), pressed); }
-};
-LW_REGISTER_COMPONENT(FlyingGuide);
-
-class LevelEndTest : public test::AppFixture {
+class LevelEndSceneTest : public LevelSceneFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        Scene& boot = NewScene("01_Init");
-        root = &engine->CreateObject("Root", nullptr, &boot).AddComponent<FlyingGuide>();
-        ctx = std::make_unique<GameContext>(root, false);
-        ctx->mediationBinder.Bind<LevelEndView, LevelEndMediator>();
+        LevelSceneFixture::SetUp();
+        Get<UserState>().currentLevel->path = "FlowerLevel";
         for (EventId id : {EventId::LEVEL_END_REACHED, EventId::LEVEL_FINISHED})
-            ctx->AddListener(id, [this, id](const GameEvent&) { events.push_back({id, Time::GameTime()}); });
-        LevelEndView::Links().setGuideMovement = [](Object& guide, std::shared_ptr<IGuideMovement> m) {
-            guide.GetComponent<FlyingGuide>()->movement = std::move(m);
-        };
-        LevelEndView::Links().setSwarmWispCenterLayer = [this](int layer) { swappedLayers.push_back(layer); };
-
-        Scene& level = NewScene("w01_01");
-        light = &engine->CreateObject("Light", nullptr, &level).AddComponent<LightController>();
-        light->AddLightValue(1);
-        light->StartLightUpdate();
-        cameraController = &engine->CreateObject("Camera", nullptr, &level).AddComponent<CameraController>();
-
-        Object& targetObject = engine->CreateObject("Target", nullptr, &level);
-        targetObject.GetTransform().SetPosition(TARGET);
-        // Placed where the level puts it from its first physics step on.
-        Object& endPlace = engine->CreateObject("EndPlace", nullptr, &level);
-        endPlace.GetTransform().SetPosition({3, 0, 0});
-        Object* end = engine->Instantiate("Prefabs/Level/LevelEnd", &endPlace.GetTransform());
-        EXPECT_NE(end, nullptr);
-        view = end->GetComponent<LevelEndView>();
-        view->target = &targetObject;
+            Context().AddListener(id, [this, id](const GameEvent&) {
+                Seen s{id, Time::GameTime(), guide->GetTransform().Position(), light->lightValue()};
+                seen.push_back(s);
+            });
+        LoadFlowerLevel();
+        StartByTouch();
+        end = engine->FindObjectOfType<LevelEndView>();
+        camera = engine->FindObjectOfType<CameraController>();
+        ASSERT_TRUE(end && camera && end->target);
+        for (auto& line : log->Lines())
+            EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
-    void TearDown() override {
-        LevelEndView::Links() = {};
-        ctx.reset();
-        AppFixture::TearDown();
+    /// LOAD_LEVEL, then frames until the level is up and the cover is gone.
+    void LoadFlowerLevel() {
+        Context().Dispatch(EventId::LOAD_LEVEL);
+        WaitForFlowerLevel();
     }
-
-    Object& Flyer(const char* name, const char* tag, Vec2 velocity) {
-        Object& o = engine->CreateObject(name, nullptr, engine->Scenes().LoadedScenes().back());
-        o.SetTag(tag);
-        auto& body = o.AddComponent<Rigidbody2D>();
-        body.SetGravityScale(0);
-        o.AddComponent<CircleCollider2D>().SetRadius(0.3f);
-        o.AddComponent<FlyingGuide>();
-        Frames(1);
-        body.SetVelocity(velocity);
-        return o;
+    void WaitForFlowerLevel() {
+        ASSERT_TRUE(RunUntil([&] {
+            auto* view = engine->FindObjectOfType<UITransitionView>(true);
+            auto* cover = view ? static_cast<UITransitionMediator*>(Context().MediatorOf(*view)) : nullptr;
+            return LoadedNames().back() == "FlowerLevel" && cover &&
+                   cover->state() == UITransitionMediator::State::Hidden && engine->FindObjectOfType<LevelView>();
+        })) << Joined();
+        Frames(1, STEP);
+        Find();
     }
-    bool RunFramesUntil(EventId id, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            for (auto& e : events)
-                if (e.id == id) return true;
-            Frames(1);
+    /// Puts the swarm wisps' centres on another layer first, so the move back to the default one shows.
+    void CentresOnLayer(int layer) {
+        for (auto& w : swarm->wisps)
+            if (auto* sw = w ? w->GetComponent<SwarmWisp>() : nullptr) sw->SetCenterLayer(layer);
+    }
+    int WispsOnLayer(int layer) {
+        int n = 0;
+        for (auto& w : swarm->wisps) {
+            auto* particles = w ? w->GetComponentInChildren<WispParticles>(true) : nullptr;
+            if (particles && particles->CenterParticleSystem && particles->CenterParticleSystem->Layer() == layer) ++n;
         }
-        return false;
+        return n;
     }
 
-    static constexpr Vec3 TARGET{6, 1.5f, 0};
     struct Seen {
         EventId id;
         double at;
+        Vec3 guideAt;
+        float light;
     };
-    std::vector<Seen> events;
-    std::vector<int> swappedLayers;
-    FlyingGuide* root = nullptr;
-    std::unique_ptr<GameContext> ctx;
-    LightController* light = nullptr;
-    CameraController* cameraController = nullptr;
-    LevelEndView* view = nullptr;
+    std::vector<Seen> seen;
+    LevelEndView* end = nullptr;
+    CameraController* camera = nullptr;
 };
 
-TEST_F(LevelEndTest, GuideIsFlownOntoTheTargetAndTheLevelFinishesThreeSecondsLater) {
-    Object& guide = Flyer("Guide", "Guide", {3, 1});
-    ASSERT_TRUE(RunFramesUntil(EventId::LEVEL_END_REACHED, 120));
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_FALSE(log->Contains(LogLevel::Error, ""));
-    EXPECT_EQ(view->guide(), &guide);
-    EXPECT_EQ(swappedLayers, std::vector<int>{0});
-    auto& body = *guide.GetComponent<Rigidbody2D>();
-    EXPECT_TRUE(body.IsKinematic());
-    EXPECT_EQ(body.Velocity(), Vec2(0, 0));
+TEST_F(LevelEndSceneTest, GuideIsFlownOntoTheTargetAndTheLevelFinishesThreeSecondsLater) {
+    CollectByTeleport("n01");
+    ASSERT_GE(swarm->wisps.size(), 1u);
+    const int swarmSize = static_cast<int>(swarm->wisps.size());
+    CentresOnLayer(9);
+    ASSERT_EQ(WispsOnLayer(9), swarmSize);
+
+    // Back in the player's hands a little before the zone, entering at speed (3, 1).
+    guide->Pause = false;
+    guide->Body()->SetSimulated(true);
+    guide->GetTransform().SetPosition({97.5f, 1, 0});
+    guide->Body()->SetVelocity({3, 1});
+    int steps = 0;
+    while (seen.empty() && steps++ < 120)
+        Frames(1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].id, EventId::LEVEL_END_REACHED);
+    EXPECT_LT(seen[0].guideAt.x, 99.5f);
+    EXPECT_EQ(end->guide(), guide);
+    EXPECT_TRUE(guide->Body()->IsKinematic());
+    EXPECT_FALSE(camera->Enabled());
     EXPECT_FALSE(light->deductLight);
-    EXPECT_FALSE(cameraController->Enabled());
+    EXPECT_EQ(WispsOnLayer(0), swarmSize);
 
-    const float lightAtEnd = light->lightValue();
-    const Vec3 entry = guide.GetTransform().Position();
-    EXPECT_GT(entry.x + 0.3f, 2.0f); // reached at the zone's near edge, not before
-    EXPECT_LT(entry.x, 2.0f);
-    // The entry velocity carries on for a moment, fading while the guide is blended onto the target.
-    Frames(15);
-    const Vec3 early = guide.GetTransform().Position();
-    EXPECT_GT(early.x, entry.x);
-    EXPECT_GT(early.y, entry.y);
-
-    ASSERT_TRUE(RunFramesUntil(EventId::LEVEL_FINISHED, 240));
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_NEAR(events[1].at - events[0].at, LevelEndView::FLIGHT_DURATION, 1.0 / 60.0 + 1e-6);
-    EXPECT_EQ(guide.GetTransform().Position(), TARGET);
-    EXPECT_EQ(light->lightValue(), lightAtEnd);
-
-    // It stays there, still kinematic, with the light still held.
-    Frames(60);
-    EXPECT_EQ(guide.GetTransform().Position(), TARGET);
-    EXPECT_TRUE(body.IsKinematic());
-    EXPECT_EQ(light->lightValue(), lightAtEnd);
-    EXPECT_EQ(events.size(), 2u);
+    // Tapping during the flight changes nothing; the entry speed fades while the guide is blended in.
+    const Vec3 cameraAt = camera->GetTransform().Position();
+    const Vec3 entry = guide->GetTransform().Position();
+    Input::InjectPointer(true, {50, 50});
+    Frames(10);
+    EXPECT_GT(guide->GetTransform().Position().x, entry.x);
+    while (seen.size() < 2 && steps++ < 400)
+        Frames(1);
+    Input::InjectPointer(false, {50, 50});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].id, EventId::LEVEL_FINISHED);
+    EXPECT_NEAR(seen[1].at - seen[0].at, 3.0, STEP + 1e-6);
+    EXPECT_EQ(seen[1].guideAt, end->target->GetTransform().Position());
+    EXPECT_EQ(seen[1].light, seen[0].light);
+    EXPECT_EQ(camera->GetTransform().Position(), cameraAt);
+    EXPECT_EQ(Count(EventId::LEVEL_FAILED), 0);
 }
 
-TEST_F(LevelEndTest, AnythingButTheGuideOnlySwapsTheWispLayer) {
-    Object& rock = Flyer("Rock", "Untagged", {4, 0});
-    Frames(90);
-    EXPECT_GT(rock.GetTransform().Position().x, 4.0f); // went right through the zone
-    EXPECT_TRUE(events.empty());
-    EXPECT_EQ(swappedLayers, std::vector<int>{0});
-    EXPECT_EQ(view->guide(), nullptr);
+TEST_F(LevelEndSceneTest, SomethingElseInTheZoneOnlyMovesTheWispCentres) {
+    CollectByTeleport("n01");
+    CentresOnLayer(9);
+    ASSERT_GE(WispsOnLayer(9), 1);
+    Object& rock = engine->CreateObject("Rock", nullptr, level->GetObject().GetScene());
+    rock.GetTransform().SetPosition({100, 4, 0});
+    rock.AddComponent<Rigidbody2D>();
+    rock.AddComponent<CircleCollider2D>().SetRadius(0.4f);
+    Frames(30);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(end->guide(), nullptr);
+    EXPECT_EQ(WispsOnLayer(9), 0);
+    EXPECT_GE(WispsOnLayer(0), 1);
+    EXPECT_TRUE(camera->Enabled());
     EXPECT_TRUE(light->deductLight);
-    EXPECT_TRUE(cameraController->Enabled());
-    EXPECT_FALSE(rock.GetComponent<Rigidbody2D>()->IsKinematic());
+}
 
-    view->StopLevel([this] { events.push_back({EventId::LEVEL_FINISHED, 0}); });
-    Frames(200);
-    EXPECT_TRUE(events.empty());
+TEST_F(LevelEndSceneTest, CameraStartsAheadOfTheGuideAndKeepsItOnScreen) {
+    EXPECT_EQ(camera->cameraCharacterOffset, CameraController::defaultCameraOffset);
+    EXPECT_NEAR(camera->GetTransform().Position().x, guide->GetTransform().Position().x + 5, 0.1);
+    EXPECT_FLOAT_EQ(camera->GetTransform().Position().z, -10);
+
+    // A held climb into the ceiling and a drop to the floor: after every frame the guide is inside the central
+    // area (a frame that took it into the margin moved the camera with it at once).
+    Camera& view = *camera->mainCamera;
+    int inMargin = 0, longest = 0;
+    float lowest = 1;
+    for (int i = 0; i < 400; ++i) {
+        Input::InjectPointer(i < 200, {50, 50});
+        Frames(1);
+        const Vec3 p = view.WorldToViewportPoint(guide->GetTransform().Position());
+        const bool margin = p.x < 0.2f || p.x > 0.8f || p.y < 0.2f || p.y > 0.8f;
+        inMargin = margin ? inMargin + 1 : 0;
+        lowest = std::min(lowest, p.y);
+        longest = std::max(longest, inMargin);
+    }
+    EXPECT_LT(lowest, 0.22f); // the drop does reach the edge of the central area
+    EXPECT_EQ(longest, 0);
+    EXPECT_GT(guide->GetTransform().Position().x, 10);
 }
 
 } // namespace
-} // namespace lw
+} // namespace lw::test

@@ -6,7 +6,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/gameplay/RespawnFlowerController.h"
 #include "tests/support/EngineFixture.h"
@@ -59,9 +58,14 @@ TEST_F(RespawnFlowerTest, SequencesPlayEachClipToItsEndAndLoopOnlyTheLast) {
 
     // A looping clip the skeleton does not have lasts 0 seconds: it is set again on every frame, no hang.
     flower.RunSequence({{"missing", AudioId::None}}, true);
-    const uint64_t frame = Time::FrameCount();
-    Frames(5);
-    EXPECT_EQ(Time::FrameCount(), frame + 5);
+    for (int i = 0; i < 3; ++i) {
+        auto before = skeleton.State()->GetCurrent(0);
+        Frames(1);
+        auto after = skeleton.State()->GetCurrent(0);
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after->AnimationName(), "missing");
+    }
 }
 
 } // namespace

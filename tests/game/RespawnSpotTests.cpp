@@ -1,136 +1,127 @@
-// Respawn flowers: passing one makes it the respawn point; the attempt after a reload starts at the last one,
-// which ignores the guide starting inside it and dissolves when the attempt starts.
+// Respawn flowers in the running game: passing one makes it the respawn point; when the light runs out the
+// level is reloaded and the attempt starts at the last flower passed, which ignores the guide starting inside
+// it and dissolves on the first touch; the earlier flower is closed again and takes the guide.
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 #include <string>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "game/core/GameContext.h"
+#include "game/gameplay/LevelEndMediator.h"
+#include "game/gameplay/LevelEndView.h"
 #include "game/gameplay/RespawnFlowerController.h"
 #include "game/gameplay/RespawnSpotMediator.h"
 #include "game/gameplay/RespawnSpotView.h"
-#include "game/state/Game.h"
-#include "tests/game/AppFixture.h"
+#include "tests/game/LevelSceneTests.h"
 
-namespace lw {
+namespace lw::test {
 namespace {
 
-class RespawnTest : public test::AppFixture {
+class RespawnSceneTest : public LevelSceneFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        Scene& boot = NewScene("01_Init");
-        Object& root = engine->CreateObject("Root", nullptr, &boot);
-        ctx = std::make_unique<GameContext>(&root.AddComponent<RespawnSpotView>(), false);
-        ctx->injector.BindSingleton<Game>();
-        game = &ctx->injector.Get<Game>();
-        ctx->mediationBinder.Bind<RespawnSpotView, RespawnSpotMediator>();
+        LevelSceneFixture::SetUp();
+        Get<UserState>().currentLevel->path = "FlowerLevel";
     }
-    void TearDown() override {
-        ctx.reset();
-        AppFixture::TearDown();
+    /// LOAD_LEVEL, then frames until the level is up and the cover is gone.
+    void LoadFlowerLevel() {
+        Context().Dispatch(EventId::LOAD_LEVEL);
+        WaitForFlowerLevel();
     }
-
-    Scene& LoadLevel() {
-        Scene* s = engine->Scenes().LoadScene("RespawnRun", LoadSceneMode::Additive);
-        EXPECT_NE(s, nullptr);
-        level = s;
-        return *s;
+    void WaitForFlowerLevel() {
+        ASSERT_TRUE(RunUntil([&] {
+            auto* view = engine->FindObjectOfType<UITransitionView>(true);
+            auto* cover = view ? static_cast<UITransitionMediator*>(Context().MediatorOf(*view)) : nullptr;
+            return LoadedNames().back() == "FlowerLevel" && cover &&
+                   cover->state() == UITransitionMediator::State::Hidden && engine->FindObjectOfType<LevelView>();
+        })) << Joined();
+        Frames(1, STEP);
+        Find();
     }
-    void ReloadLevel() {
-        engine->Scenes().UnloadSceneAsync(*level);
-        Frames(2);
-        LoadLevel();
+    /// Empties the reserve and runs until the level has been reloaded.
+    void FailAndReloadFlowerLevel() {
+        light->RemoveLightValue(10);
+        Frames(2, STEP);
+        ASSERT_EQ(Count(EventId::LEVEL_FAILED), 1);
+        const uint64_t old = level->GetObject().InstanceId();
+        ASSERT_TRUE(RunUntil([&] {
+            auto* v = engine->FindObjectOfType<LevelView>();
+            return v && v->GetObject().InstanceId() != old;
+        }));
+        WaitForFlowerLevel();
     }
     RespawnSpotView* Spot(const std::string& id) {
         for (auto* v : engine->FindObjectsOfType<RespawnSpotView>())
             if (v->id == id) return v;
         return nullptr;
     }
-    static std::string Clip(RespawnSpotView* spot) { return spot->respawnFlower->CurrentAnimation(); }
-    RespawnSpotMediator* MediatorOf(RespawnSpotView* spot) {
-        return static_cast<RespawnSpotMediator*>(ctx->MediatorOf(*spot));
+    std::string Clip(const std::string& id) { return Spot(id)->respawnFlower->CurrentAnimation(); }
+    bool Accepts(const std::string& id) {
+        return static_cast<RespawnSpotMediator*>(Context().MediatorOf(*Spot(id)))->acceptTriggerInput();
     }
-    Object& Guide(Vec3 at, Vec2 velocity) {
-        Object& o = engine->CreateObject("Guide", nullptr, level);
-        o.SetTag("Guide");
-        o.GetTransform().SetPosition(at);
-        auto& body = o.AddComponent<Rigidbody2D>();
-        body.SetGravityScale(0);
-        o.AddComponent<CircleCollider2D>().SetRadius(0.3f);
-        Frames(1);
-        body.SetVelocity(velocity);
-        return o;
+    /// Puts the flying guide into the flower's zone.
+    void FlyThrough(const std::string& id) {
+        const Vec3 p = Spot(id)->GetTransform().Position();
+        guide->GetTransform().SetPosition({p.x, p.y + 3, 0});
+        Frames(2);
     }
     int SetLines() const { return static_cast<int>(log->Count("[RespawnSpotMediator] Set respawn spot to id=")); }
-
-    std::unique_ptr<GameContext> ctx;
-    Game* game = nullptr;
-    Scene* level = nullptr;
+    const std::optional<std::string>& RespawnPoint() { return Get<Game>().lastRespawnSpotId; }
 };
 
-TEST_F(RespawnTest, ReloadStartsAtTheLastFlowerWhichIgnoresTheGuideAndDissolvesOnTheFirstTouch) {
-    LoadLevel();
-    ASSERT_NE(Spot("flowerA"), nullptr);
-    ASSERT_NE(Spot("flowerB"), nullptr);
-    EXPECT_EQ(Clip(Spot("flowerA")), "closed");
-    EXPECT_TRUE(MediatorOf(Spot("flowerA"))->acceptTriggerInput());
+TEST_F(RespawnSceneTest, ReloadStartsAtTheLastFlowerWhichIgnoresTheGuideAndDissolvesOnTheFirstTouch) {
+    LoadFlowerLevel();
+    ASSERT_NE(Spot("r01"), nullptr);
+    ASSERT_NE(Spot("r02"), nullptr);
+    EXPECT_EQ(Clip("r01"), "closed");
+    EXPECT_TRUE(Accepts("r01"));
+    StartByTouch();
 
-    // Fly through A, then B.
-    Object& guide = Guide({0, 0, 0}, {6, 0});
-    Frames(180);
-    EXPECT_TRUE(log->Contains("[RespawnSpotMediator] Set respawn spot to id=flowerA"));
-    EXPECT_TRUE(log->Contains("[RespawnSpotMediator] Set respawn spot to id=flowerB"));
+    FlyThrough("r01");
+    EXPECT_TRUE(log->Contains("[RespawnSpotMediator] Set respawn spot to id=r01"));
+    EXPECT_EQ(Clip("r01"), "open");
+    FlyThrough("r02");
+    EXPECT_TRUE(log->Contains("[RespawnSpotMediator] Set respawn spot to id=r02"));
     EXPECT_EQ(SetLines(), 2);
-    EXPECT_EQ(game->lastRespawnSpotId, std::optional<std::string>("flowerB"));
-    // Both keep looping their activate sequence's last clip.
-    EXPECT_EQ(Clip(Spot("flowerA")), "open_idle");
-    EXPECT_EQ(Clip(Spot("flowerB")), "open_idle");
+    EXPECT_EQ(RespawnPoint(), std::optional<std::string>("r02"));
+    Frames(100);
+    EXPECT_EQ(Clip("r01"), "open_idle"); // the earlier flower keeps looping its activate clip
+    EXPECT_EQ(Clip("r02"), "open_idle");
 
-    // The light ran out: the level is reloaded and the attempt resumes at B, with the guide inside its trigger.
-    engine->Destroy(guide);
-    ReloadLevel();
-    RespawnSpotView* b = Spot("flowerB");
-    RespawnSpotView* a = Spot("flowerA");
-    ASSERT_NE(b, nullptr);
-    EXPECT_FALSE(MediatorOf(b)->acceptTriggerInput());
-    EXPECT_TRUE(MediatorOf(a)->acceptTriggerInput());
-    b->PlayRespawnAnimation();
-    Guide(b->GetTransform().Position(), {0, 0});
-    Frames(30);
+    FailAndReloadFlowerLevel();
+    const Vec3 flower = Spot("r02")->GetTransform().Position();
+    EXPECT_FLOAT_EQ(guide->GetTransform().Position().x, flower.x);
+    EXPECT_FALSE(Accepts("r02"));
+    EXPECT_TRUE(Accepts("r01"));
+    EXPECT_EQ(Clip("r02"), "respawn");
+    EXPECT_EQ(Clip("r01"), "closed");
+
+    // The guide hangs inside the flower's zone and starts from there: the flower does not take it again.
+    StartByTouch();
+    Frames(10);
     EXPECT_EQ(SetLines(), 2);
-    EXPECT_EQ(Clip(b), "respawn");
-    EXPECT_EQ(Clip(a), "closed");
+    EXPECT_EQ(Clip("r02"), "dissolve");
+    EXPECT_EQ(Clip("r01"), "closed");
+    EXPECT_EQ(RespawnPoint(), std::optional<std::string>("r02"));
 
-    ctx->Dispatch(EventId::LEVEL_STARTED);
-    EXPECT_EQ(Clip(b), "dissolve");
-    EXPECT_EQ(Clip(a), "closed");
-    EXPECT_EQ(game->lastRespawnSpotId, std::optional<std::string>("flowerB"));
-
-    // A was reloaded closed and takes the guide again.
-    Guide(a->GetTransform().Position(), {0, 0});
-    Frames(2);
+    // The reloaded first flower is closed and takes the guide again.
+    FlyThrough("r01");
     EXPECT_EQ(SetLines(), 3);
-    EXPECT_EQ(game->lastRespawnSpotId, std::optional<std::string>("flowerA"));
-    EXPECT_EQ(Clip(a), "open");
-    EXPECT_EQ(Clip(b), "dissolve");
+    EXPECT_EQ(RespawnPoint(), std::optional<std::string>("r01"));
+    EXPECT_EQ(Clip("r01"), "open");
+    EXPECT_EQ(Clip("r02"), "dissolve");
 }
 
-TEST_F(RespawnTest, LevelStartedWithoutAResumedSpotLeavesFlowersAlone) {
-    game->lastRespawnSpotId.reset();
-    LoadLevel();
-    ctx->Dispatch(EventId::LEVEL_STARTED);
-    EXPECT_EQ(Clip(Spot("flowerA")), "closed");
-    EXPECT_EQ(Clip(Spot("flowerB")), "closed");
+TEST_F(RespawnSceneTest, FirstAttemptStartsAtTheLevelStartAndTouchDissolvesNothing) {
+    LoadFlowerLevel();
+    EXPECT_EQ(RespawnPoint(), std::nullopt);
+    EXPECT_FLOAT_EQ(guide->GetTransform().Position().x, 0);
+    StartByTouch();
+    Frames(5);
+    EXPECT_EQ(Clip("r01"), "closed");
+    EXPECT_EQ(Clip("r02"), "closed");
+    EXPECT_EQ(SetLines(), 0);
 }
 
 } // namespace
-} // namespace lw
+} // namespace lw::test
