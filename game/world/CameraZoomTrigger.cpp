@@ -25,6 +25,8 @@ void CameraZoomTrigger::OnTriggerEnter2D(Collider2D& other) {
     if (!other.GetObject().GetComponent<GuideView>()) return;
     Camera* camera = Camera::Main();
     if (!camera) return;
+    // A zoom still running from another trigger gives way to this one.
+    Tweens::Kill(camera);
     Tweens::To([camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
                startSize * targetSize, zoomDuration)
         .SetEase(Ease::InOutSine)

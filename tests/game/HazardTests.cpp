@@ -409,6 +409,17 @@ TEST_F(CameraTriggerTest, ZoomTriggerTweensTheViewFromItsStartAngleWithInOutSine
     zoom.OnTriggerEnter2D(*guide.collider);
     Seconds(2.2);
     EXPECT_FLOAT_EQ(camera.fieldOfView, 60) << "the first trigger still aims at 30 x 2";
+
+    // A trigger entered while another zoom runs takes over.
+    back.OnTriggerEnter2D(*guide.collider);
+    Seconds(0.5);
+    const float widened = camera.fieldOfView;
+    EXPECT_GT(widened, 60);
+    zoom.OnTriggerEnter2D(*guide.collider);
+    Seconds(0.6);
+    EXPECT_LT(camera.fieldOfView, widened) << "the widening stopped where it was";
+    Seconds(1.6);
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 60);
 }
 
 TEST_F(CameraTriggerTest, ShakeMovesTheCameraAndReturnsItExactly) {
