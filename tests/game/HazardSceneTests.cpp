@@ -62,7 +62,7 @@ protected:
 
 TEST_F(HazardSceneTest, EveryHazardOfTheHazardLevelWorks) {
     Load("HazardTest");
-    EXPECT_EQ(engine->FindObjectsOfType<PoisonousThorns>().size(), 2u);
+    EXPECT_EQ(engine->FindObjectsOfType<PoisonousThorns>().size(), 3u);
     ASSERT_NE(engine->FindObjectOfType<Smasher>(), nullptr);
     ASSERT_NE(engine->FindObjectOfType<Sticky>(), nullptr);
     ASSERT_NE(engine->FindObjectOfType<TriggerBox>(), nullptr);
