@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
@@ -193,6 +194,40 @@ TEST_F(StickyTest, HoldsTheGuideWhileTheBreakForceMeltsThenCatchesAgainWithFullF
     slime.OnCollisionEnter2D(guide.Contact());
     ASSERT_NE(slime.joint.Get(), nullptr);
     EXPECT_FLOAT_EQ(slime.joint->breakForce, firstForce);
+}
+
+TEST_F(StickyTest, TheRealGuideFallsIntoSlimeAndFliesOutByItself) {
+    Object* slimeObject = engine->Instantiate("Prefabs/Level/Slime");
+    Object* guideObject = engine->Instantiate("Prefabs/Level/Guide");
+    ASSERT_TRUE(slimeObject && guideObject);
+    auto* view = guideObject->GetComponent<GuideView>();
+    auto* slime = slimeObject->GetComponent<Sticky>();
+    ASSERT_TRUE(view && slime);
+    guideObject->GetTransform().SetPosition({0, 2, 0});
+    Frames(1, STEP);
+    view->StartGuide();
+    double t = 0;
+    while (!slime->joint.Get() && t < 3) {
+        Frames(1, STEP);
+        t += STEP;
+    }
+    ASSERT_NE(slime->joint.Get(), nullptr) << "the guide dropped onto the slime and was caught";
+    EXPECT_TRUE(slime->particles->IsPlaying());
+    // Holding the pointer pushes with the flight force; the melting joint lets go within its ten seconds.
+    Input::InjectPointer(true, {100, 100});
+    double held = 0;
+    while (slime->joint.Get() && held < 11) {
+        Frames(1, STEP);
+        held += STEP;
+    }
+    EXPECT_EQ(slime->joint.Get(), nullptr);
+    EXPECT_GT(held, 0.5);
+    EXPECT_LT(held, 10.5);
+    RecordProperty("heldSeconds", std::to_string(held));
+    Seconds(1);
+    EXPECT_GT(guideObject->GetTransform().Position().y, slimeObject->GetTransform().Position().y + 2);
+    EXPECT_FALSE(slime->particles->IsEmitting());
+    Input::InjectPointer(false, {100, 100});
 }
 
 TEST_F(StickyTest, IgnoresEverythingButTheGuide) {
