@@ -19,13 +19,7 @@
 #include "game/state/Configuration.h"
 #include "game/world/LightController.h"
 
-#if __has_include("game/world/OppositeDirection.h")
 #include "game/world/OppositeDirection.h"
-#define LW_BACKWARD_CAMERA_OFFSET OppositeDirection::backwardCameraOffset
-#else
-// The reversing zones' camera offset, until those zones are part of the build.
-#define LW_BACKWARD_CAMERA_OFFSET Vec2(-5, 0)
-#endif
 
 namespace lw {
 
@@ -109,7 +103,7 @@ void LevelView::SetGuideToStartPosition(const std::optional<std::string>& respaw
 void LevelView::SetStartPositionAndSpawnWisps(Vec3 position, bool isReverse) {
     if (GuideView) GuideView->InitAtPosition(position);
     if (cameraController)
-        cameraController->SetToInitialPosition(isReverse ? LW_BACKWARD_CAMERA_OFFSET
+        cameraController->SetToInitialPosition(isReverse ? OppositeDirection::backwardCameraOffset
                                                          : CameraController::defaultCameraOffset);
     if (SwarmView) SwarmView->SpawnInitialWisps(1);
 }
