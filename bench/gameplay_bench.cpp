@@ -35,7 +35,8 @@ struct Level {
 
 /// Boots the game into a level and flies until play has begun, with a swarm of 40.
 Level& Shared() {
-    static Level level = [] {
+    // Kept until the process ends: the engine's own teardown is not what this program measures.
+    static Level& level = *new Level([] {
         Level l;
         Log::SetStderrEnabled(false);
         PreferenceStore::SetDefaultPath("/tmp/lanternwing-bench-prefs.db");
@@ -61,6 +62,9 @@ Level& Shared() {
             def.linearDamping = rb->Drag();
             def.gravityScale = rb->GravityScale();
             def.fixedRotation = rb->FreezeRotation();
+            // The game's wisps steer every step and never rest; the copies stay awake and moving too.
+            def.allowSleep = false;
+            def.linearVelocity.Set(rb->Velocity().x, rb->Velocity().y);
             b2Body* body = l.box2d->CreateBody(&def);
             std::vector<Collider2D*> colliders;
             rb->GetObject().GetComponentsInChildren(colliders);
@@ -97,7 +101,7 @@ Level& Shared() {
         std::printf("bodies: %d in the game, %d copied to plain Box2D\n",
                     static_cast<int>(l.engine->FindObjectsOfType<Rigidbody2D>().size()), l.box2d->GetBodyCount());
         return l;
-    }();
+    }());
     return level;
 }
 

@@ -11,7 +11,9 @@
 //   OnDestroy  at the end of the frame in which it or its object was destroyed
 // Contact hooks come from the physics step, render hooks from cameras, OnApplicationPause from the platform.
 
+#include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 
@@ -37,6 +39,8 @@ public:
 
     /// The registered type name (scene files use it).
     virtual const char* TypeName() const = 0;
+    /// Which per-step hooks the type overrides (bits of ComponentHook); the engine skips the others.
+    virtual uint32_t HookMask() const { return ~0u; }
     /// Declares the fields by name for loading, copying and inspection.
     virtual void Reflect(Reflector&) {}
 
@@ -95,11 +99,25 @@ private:
 /// or less runs the action before returning.
 void ExecuteDelayed(Component& owner, float delay, std::function<void()> action);
 
+/// The per-step hooks, as bits of Component::HookMask.
+enum ComponentHook : uint32_t { HOOK_FIXED_UPDATE = 1, HOOK_UPDATE = 2, HOOK_LATE_UPDATE = 4 };
+
+/// The hooks T overrides: a member pointer to an overridden hook has T's (or an intermediate base's) class type,
+/// an inherited one still names Component.
+template <class T> constexpr uint32_t HookMaskOf() {
+    uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= HOOK_FIXED_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= HOOK_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= HOOK_LATE_UPDATE;
+    return m;
+}
+
 /// Declares a component type's name inside its class body.
 #define LW_COMPONENT(T)                                                                                              \
 public:                                                                                                              \
     static constexpr const char* TYPE_NAME = #T;                                                                     \
-    const char* TypeName() const override { return TYPE_NAME; }
+    const char* TypeName() const override { return TYPE_NAME; }                                                      \
+    uint32_t HookMask() const override { return ::lw::HookMaskOf<T>(); }
 
 } // namespace lw
 

@@ -94,7 +94,7 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::ForEachActiveComponent(void (Component::*fn)()) {
+void Engine::ForEachActiveComponent(void (Component::*fn)(), uint32_t hook) {
     auto& scenes = _scenes->Scenes();
     for (size_t si = 0; si < scenes.size(); ++si) {
         Scene* scene = scenes[si].get();
@@ -102,11 +102,14 @@ void Engine::ForEachActiveComponent(void (Component::*fn)()) {
         const size_t objectCount = scene->_objects.size();
         for (size_t oi = 0; oi < objectCount && oi < scene->_objects.size(); ++oi) {
             Object& o = *scene->_objects[oi];
-            if (!o.ActiveInHierarchy()) continue;
+            // Most objects (sprites, colliders) have no per-step hooks at all: skip them before the
+            // hierarchy walk.
+            if (!(o._hooks & hook) || !o.ActiveInHierarchy()) continue;
             const size_t componentCount = o._components.size();
             for (size_t ci = 0; ci < componentCount && ci < o._components.size(); ++ci) {
                 Component& c = *o._components[ci];
                 if (!c._enabled || !c._started || c._pendingDestroy || !c._enabledCalled) continue;
+                if (!(c.HookMask() & hook)) continue;
                 (c.*fn)();
                 if (!o.ActiveInHierarchy()) break;
             }
@@ -121,16 +124,16 @@ void Engine::Frame(double realDelta) {
     RunStarts();
     for (int s = 0; s < steps; ++s) {
         Time::BeginFixedStep();
-        ForEachActiveComponent(&Component::FixedUpdate);
+        ForEachActiveComponent(&Component::FixedUpdate, HOOK_FIXED_UPDATE);
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(Time::FixedDeltaTime());
         Time::EndFixedStep();
         RunStarts();
     }
-    ForEachActiveComponent(&Component::Update);
+    ForEachActiveComponent(&Component::Update, HOOK_UPDATE);
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterUpdate();
     _routines->Tick(false);
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Tweens();
-    ForEachActiveComponent(&Component::LateUpdate);
+    ForEachActiveComponent(&Component::LateUpdate, HOOK_LATE_UPDATE);
     if (_settings.render)
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
     _routines->Tick(true);

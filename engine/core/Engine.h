@@ -113,7 +113,7 @@ public:
 
 private:
     void RunStarts();
-    void ForEachActiveComponent(void (Component::*fn)());
+    void ForEachActiveComponent(void (Component::*fn)(), uint32_t hook);
     void FlushDestroyed();
     void FreeObjectTree(Object& root);
     void SweepFreed();

@@ -78,6 +78,7 @@ void Object::PropagateActivity(bool wasActive) {
 
 void Object::Attach(std::unique_ptr<Component> c) {
     c->_object = this;
+    _hooks |= c->HookMask();
     Component& ref = *c;
     _components.push_back(std::move(c));
     if (_live && ActiveInHierarchy()) {

@@ -108,6 +108,7 @@ private:
     bool _activeSelf = true;
     bool _pendingDestroy = false;
     bool _freeing = false; // marked for removal from its scene
+    uint32_t _hooks = 0;   // per-step hooks of its components (only ever grows)
     bool _live = false; // set once its scene is activated; before that no callbacks run
     Scene* _scene;
     Transform _transform;

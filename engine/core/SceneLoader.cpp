@@ -401,6 +401,7 @@ void SceneLoader::ReadComponents(Object& o, const json& entry, bool overrideExis
                 continue;
             }
             made->_object = &o;
+            o._hooks |= made->HookMask();
             c = made.get();
             o._components.push_back(std::move(made));
         }
