@@ -22,6 +22,7 @@
 #include "game/core/Boot.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/world/LightController.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ Level& Shared() {
         PreferenceStore::SetDefaultPath("/tmp/lanternwing-bench-prefs.db");
         PreferenceStore::Default().DeleteAll();
         l.engine = std::make_unique<Engine>(EngineSettings{true, false, 5});
-        const char* argv[] = {"lanternwing", "--headless", "--no-render", "--level", "w01_06"};
+        const char* argv[] = {"lanternwing", "--headless", "--no-render", "--level", "w01_02"};
         BootGame(CommandLine::Parse(5, argv));
         for (int i = 0; i < 60 * 20; ++i) {
             auto* guide = l.engine->FindObjectOfType<GuideView>();
@@ -51,6 +52,8 @@ Level& Shared() {
             l.engine->Frame(0.02);
         }
         if (auto* swarm = l.engine->FindObjectOfType<SwarmView>()) swarm->SpawnInitialWisps(39);
+        // Steady play: the light never runs out and the flight never reaches the level end (see FlyOneStep).
+        if (auto* light = l.engine->FindObjectOfType<LightController>()) light->deductLight = false;
         // The same bodies in a plain Box2D world: dynamic circles and boxes, static edges.
         l.box2d = std::make_unique<b2World>(b2Vec2(0, -9.81f));
         for (Rigidbody2D* rb : l.engine->FindObjectsOfType<Rigidbody2D>()) {
@@ -107,6 +110,10 @@ Level& Shared() {
 
 /// A press pattern that keeps the guide flying: three steps held, two released.
 void FlyOneStep(Level& l) {
+    // Back to the start of the level before the end comes near, so the same level keeps running.
+    if (l.step % 1000 == 0)
+        if (auto* guide = l.engine->FindObjectOfType<GuideView>(); guide && guide->Body() && guide->Body()->Position().x > 100)
+            guide->GetTransform().SetPosition({20, guide->GetTransform().Position().y, 0});
     Input::InjectSpace(l.step % 5 < 3);
     ++l.step;
     l.engine->Frame(0.02);
