@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace lw {
 
@@ -11,6 +12,16 @@ LW_REGISTER_COMPONENT(FadeableCanvasGroup);
 void FadeableCanvasGroup::Reflect(Reflector& r) {
     r.Field("fadeDuration", fadeDuration);
     r.Field("alpha", alpha);
+}
+
+void FadeableCanvasGroup::Awake() { Apply(); }
+
+void FadeableCanvasGroup::Apply() {
+    // The interface group on the same object draws with this alpha (and ignores the pointer while hidden).
+    if (auto* group = GetComponent<CanvasGroup>()) {
+        group->alpha = alpha;
+        group->blocksRaycasts = alpha > 0;
+    }
 }
 
 void FadeableCanvasGroup::FadeIn(std::function<void()> onComplete) {
@@ -25,10 +36,14 @@ void FadeableCanvasGroup::FadeTo(float targetValue, float duration, std::functio
     ResetTween();
     if (duration <= 0) {
         alpha = targetValue;
+        Apply();
         if (onComplete) onComplete();
         return;
     }
-    _tween = Tweens::To([this] { return alpha; }, [this](float v) { alpha = v; }, targetValue, duration)
+    _tween = Tweens::To([this] { return alpha; }, [this](float v) {
+                          alpha = v;
+                          Apply();
+                      }, targetValue, duration)
                  .SetEase(Ease::Linear)
                  .SetUnscaled()
                  .SetLink(*this)
@@ -41,6 +56,7 @@ void FadeableCanvasGroup::FadeTo(float targetValue, float duration, std::functio
 void FadeableCanvasGroup::SetAlpha(float value) {
     ResetTween();
     alpha = value;
+    Apply();
 }
 
 void FadeableCanvasGroup::ResetTween() {

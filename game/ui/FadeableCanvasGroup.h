@@ -13,6 +13,7 @@ class FadeableCanvasGroup final : public Component {
     LW_COMPONENT(FadeableCanvasGroup)
 public:
     void Reflect(Reflector& r) override;
+    void Awake() override;
 
     void FadeIn(std::function<void()> onComplete);
     void FadeOut(std::function<void()> onComplete);
@@ -32,6 +33,7 @@ public:
     float alpha = 1;
 
 private:
+    void Apply();
     TweenHandle _tween;
 };
 
