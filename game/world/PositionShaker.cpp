@@ -1,5 +1,10 @@
 #include "game/world/PositionShaker.h"
 
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -16,9 +21,44 @@ void PositionShaker::Reflect(Reflector& r) {
 }
 
 void PositionShaker::Shake(float duration) {
+    Tweens::Kill(&GetTransform());
+    RemoveOffset();
+    _duration = duration;
+    _elapsed = 0;
+    _nextTurn = 0;
+    _angle = Random::Range(0.0f, 360.0f);
+    _active = duration > 0;
+}
+
+void PositionShaker::RemoveOffset() {
+    if (_offset == Vec3{}) return;
     Transform& t = GetTransform();
-    Tweens::Kill(&t);
-    Tweens::ShakePosition(t, duration, strength, vibrato, randomness, true);
+    t.SetPosition(t.Position() - _offset);
+    _offset = {};
+}
+
+void PositionShaker::LateUpdate() {
+    if (!_active) return;
+    RemoveOffset();
+    _elapsed += Time::DeltaTime();
+    if (_elapsed >= _duration) {
+        _active = false;
+        return;
+    }
+    // A new direction vibrato times a second, roughly opposite the last one and turned by up to randomness.
+    if (_elapsed >= _nextTurn) {
+        _angle += 180.0f + Random::Range(-randomness, randomness) * 0.5f;
+        _nextTurn += 1.0f / static_cast<float>(vibrato > 0 ? vibrato : 1);
+    }
+    float fade = 1.0f - _elapsed / _duration;
+    _offset = Vec3{std::cos(_angle * DEG2RAD), std::sin(_angle * DEG2RAD), 0} * (strength * fade);
+    Transform& t = GetTransform();
+    t.SetPosition(t.Position() + _offset);
+}
+
+void PositionShaker::OnDisable() {
+    RemoveOffset();
+    _active = false;
 }
 
 } // namespace lw

@@ -94,7 +94,7 @@ json SmallLevel() {
       "floor": [[-10, -3], [20, -2], [60, -3]], "ceiling": [[-10, 6], [60, 6]],
       "wisps": [[5, 1], [15, 2]], "specials": [[10, -1], [30, 4], [50, 0]], "respawns": [[25, 1]],
       "hazards": [ { "template": "Prefabs/Level/Thorns", "at": [35, -2], "rotation": 10,
-                     "fields": { "PoisonousThorns": { "lightDamage": 0.2 } } } ],
+                     "fields": { "PoisonousThorns": { "lightLoss": 0.2 } } } ],
       "end": [55, 1],
       "background": [ { "sprite": "world1/bg_hills_far", "depth": 0.9, "spacing": 30 } ],
       "props": [ { "sprite": "world1/fern", "at": [3, -3] } ]
@@ -128,7 +128,7 @@ TEST(LevelAssemblerTest, BuildsTheSceneFromASource) {
     EXPECT_EQ((*Component(*flower, "RespawnSpotView"))["fields"]["id"], "r01");
     const json* thorns = FindByName(objects, "Hazard1");
     ASSERT_TRUE(thorns);
-    EXPECT_EQ((*Component(*thorns, "PoisonousThorns"))["fields"]["lightDamage"], 0.2);
+    EXPECT_EQ((*Component(*thorns, "PoisonousThorns"))["fields"]["lightLoss"], 0.2);
     const json* end = FindByName(objects, "LevelEnd");
     EXPECT_EQ((*Component(*end, "LevelEndView"))["fields"]["target"], FindByName(objects, "LevelEndTarget")->at("id"));
     const json* bg = FindByName(objects, "Background");
