@@ -31,6 +31,8 @@ using namespace lw;
 struct Level {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<b2World> box2d;
+    /// Each game body with its plain copy.
+    std::vector<std::pair<WeakPtr<Component>, b2Body*>> pairs;
     int step = 0;
 };
 
@@ -69,6 +71,8 @@ Level& Shared() {
             def.allowSleep = false;
             def.linearVelocity.Set(rb->Velocity().x, rb->Velocity().y);
             b2Body* body = l.box2d->CreateBody(&def);
+            def.bullet = false;
+            l.pairs.push_back({rb->Weak(), body});
             std::vector<Collider2D*> colliders;
             rb->GetObject().GetComponentsInChildren(colliders);
             for (Collider2D* c : colliders) {
@@ -106,6 +110,20 @@ Level& Shared() {
         return l;
     }());
     return level;
+}
+
+/// Puts every copy where its game body is, moving as it moves, so both worlds have the same contacts to solve.
+/// Velocities every step; positions only now and then, since a teleport makes Box2D search new contacts.
+void MirrorBodies(Level& l, bool positions) {
+    for (auto& [weak, body] : l.pairs) {
+        auto* rb = static_cast<Rigidbody2D*>(weak.Get());
+        if (!rb) continue;
+        if (positions) {
+            Vec2 p = rb->Position();
+            body->SetTransform({p.x, p.y}, rb->Rotation() * DEG2RAD);
+        }
+        body->SetLinearVelocity({rb->Velocity().x, rb->Velocity().y});
+    }
 }
 
 /// A press pattern that keeps the guide flying: three steps held, two released.
@@ -147,10 +165,12 @@ void GameOverBox2D(benchmark::State& state) {
         auto t0 = Clock::now();
         FlyOneStep(l);
         auto t1 = Clock::now();
+        MirrorBodies(l, l.step % 50 == 0);
+        auto t1b = Clock::now();
         l.box2d->Step(0.02f, PhysicsWorld::VELOCITY_ITERATIONS, PhysicsWorld::POSITION_ITERATIONS);
         auto t2 = Clock::now();
         game += std::chrono::duration<double>(t1 - t0).count();
-        box += std::chrono::duration<double>(t2 - t1).count();
+        box += std::chrono::duration<double>(t2 - t1b).count();
     }
     state.counters["game_us"] = game / static_cast<double>(state.iterations()) * 1e6;
     state.counters["box2d_us"] = box / static_cast<double>(state.iterations()) * 1e6;

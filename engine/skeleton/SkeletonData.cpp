@@ -282,7 +282,13 @@ bool SkeletonData::ParseInto(const json& j, std::string& error) {
                         att.triangles.push_back(t.get<uint32_t>());
                     }
                 }
-                _attachmentIndex[slotName + "/" + attName] = att.index;
+                for (const auto& sd : _slots)
+                    if (sd.name == slotName) {
+                        if (_slotAttachments.size() <= static_cast<size_t>(sd.index))
+                            _slotAttachments.resize(static_cast<size_t>(sd.index) + 1);
+                        _slotAttachments[static_cast<size_t>(sd.index)].emplace_back(attName, att.index);
+                        break;
+                    }
                 _attachments.push_back(std::move(att));
             }
         }
@@ -450,8 +456,10 @@ float SkeletonData::AnimationDuration(std::string_view name) const {
 
 const AttachmentData* SkeletonData::FindAttachment(int slot, std::string_view name) const {
     if (slot < 0 || slot >= static_cast<int>(_slots.size())) return nullptr;
-    auto it = _attachmentIndex.find(_slots[static_cast<size_t>(slot)].name + "/" + std::string(name));
-    return it == _attachmentIndex.end() ? nullptr : &_attachments[static_cast<size_t>(it->second)];
+    if (static_cast<size_t>(slot) >= _slotAttachments.size()) return nullptr;
+    for (const auto& [attName, index] : _slotAttachments[static_cast<size_t>(slot)])
+        if (attName == name) return &_attachments[static_cast<size_t>(index)];
+    return nullptr;
 }
 
 } // namespace lw

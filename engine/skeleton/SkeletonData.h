@@ -106,7 +106,8 @@ private:
     std::vector<AttachmentData> _attachments;
     std::vector<EventData> _events;
     std::vector<Animation> _animations;
-    std::unordered_map<std::string, int> _attachmentIndex; // "slot/name" -> attachment
+    /// Per slot index: (attachment name, attachment index), searched without building keys.
+    std::vector<std::vector<std::pair<std::string, int>>> _slotAttachments;
 };
 
 } // namespace lw
