@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/gameplay/CollectableWisp.h"
 #include "game/gameplay/GuideView.h"
+#include "tests/golden/GoldenImage.h"
 #include "tests/golden/RenderFixture.h"
 
 namespace lw::test {
@@ -57,6 +58,10 @@ TEST_F(LevelRenderTest, TheGuideAndTheWaitingWispsLightUpTheDarkLevel) {
     ASSERT_LT(w.x, img.Width());
     EXPECT_GT(Brightness(img, w, 1), Brightness(img, dark) + 25)
         << "wisp " << Brightness(img, w, 1) << " dark " << Brightness(img, dark);
+
+    // The whole picture, against the one looked at when the light look was settled.
+    GoldenResult golden = CompareWithGolden(img, "lit_test_level", 12, 0.02);
+    EXPECT_TRUE(golden.matches) << golden.message;
 }
 
 } // namespace
