@@ -27,8 +27,9 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::LateUpdate() {
     double now = Time::GameTime();
-    while (!_points.empty() && now - _points.front().time >= time)
-        _points.pop_front();
+    size_t expired = 0;
+    while (expired < _points.size() && now - _points[expired].time >= time) ++expired;
+    if (expired) _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(expired));
     if (!emitting) return;
     Vec3 p = GetTransform().Position();
     if (_points.empty() || Vec3::Distance(_points.back().position, p) >= minVertexDistance) _points.push_back({p, now});

@@ -4,7 +4,7 @@
 // run from the head (0, the object) to the tail (1). While emitting is off no new points are added (the
 // existing ones still fade out); Clear drops them all at once.
 
-#include <deque>
+#include <vector>
 
 #include "engine/render/Gradient.h"
 #include "engine/render/Renderer.h"
@@ -34,7 +34,8 @@ private:
         Vec3 position;
         double time;
     };
-    std::deque<Point> _points;
+    /// Oldest first; a vector that keeps its capacity, so a steady trail never allocates.
+    std::vector<Point> _points;
 };
 
 } // namespace lw

@@ -134,9 +134,12 @@ void Skeleton::UpdateWorldTransform() {
     }
 }
 
+static const std::string EMPTY_PATH;
+
 void Skeleton::BuildMesh(SkeletonMesh& mesh) const {
     mesh.Clear();
-    mesh.texture = _atlas ? _atlas->ImagePath() : "";
+    // Assign only on change: the path stays the same frame after frame.
+    if (const std::string& path = _atlas ? _atlas->ImagePath() : EMPTY_PATH; mesh.texture != path) mesh.texture = path;
     mesh.mirrored = (scaleX * (_flipX ? -1.0f : 1.0f) * scaleY) < 0;
     for (const Slot& slot : _slots) {
         const AttachmentData* att = slot.attachment;
