@@ -27,25 +27,11 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundTrigger.h"
 #include "game/audio/StandaloneAudioService.h"
+#include "tests/support/AudioSignals.h"
 #include "tests/support/EngineFixture.h"
 
 namespace lw::test {
 namespace {
-
-constexpr int RATE = 44100;
-
-std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds, float hertz = 440, float amplitude = 0.5f) {
-    std::vector<float> s(static_cast<size_t>(seconds * RATE));
-    for (size_t i = 0; i < s.size(); ++i)
-        s[i] = amplitude * std::sin(2 * PI * hertz * static_cast<float>(i) / RATE);
-    return AudioClip::FromSamples(name, std::move(s), 1, RATE);
-}
-
-double Energy(const std::vector<float>& stereo) {
-    double sum = 0;
-    for (size_t f = 0; f < stereo.size() / 2; ++f) sum += double(stereo[f * 2]) * stereo[f * 2];
-    return stereo.empty() ? 0 : sum / double(stereo.size() / 2);
-}
 
 class AudioComponentsTest : public EngineFixture {
 protected:
