@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/SceneManager.h"
 #include "game/ui/UITransitionView.h"
 #include "tests/golden/RenderFixture.h"
@@ -37,6 +39,7 @@ TEST_F(CoverRenderTest, FullyUpItIsNightBlueWithTheCreature) {
     Bitmap img = Screen();
     EXPECT_TRUE(PixelNear(img, WIDTH / 4, HEIGHT / 2, Color{0.043f, 0.071f, 0.133f, 1}, 8));
     EXPECT_GT(Spread(img, WIDTH * 3 / 4, HEIGHT / 2, WIDTH, HEIGHT), 0.2f) << "the creature shows in its corner";
+    if (const char* out = std::getenv("LW_COVER_OUT")) img.SavePng(out);
 }
 
 } // namespace
