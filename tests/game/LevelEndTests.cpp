@@ -38,21 +38,8 @@ protected:
         for (auto& line : log->Lines())
             EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
-    /// LOAD_LEVEL, then frames until the level is up and the cover is gone.
-    void LoadFlowerLevel() {
-        Context().Dispatch(EventId::LOAD_LEVEL);
-        WaitForFlowerLevel();
-    }
-    void WaitForFlowerLevel() {
-        ASSERT_TRUE(RunUntil([&] {
-            auto* view = engine->FindObjectOfType<UITransitionView>(true);
-            auto* cover = view ? static_cast<UITransitionMediator*>(Context().MediatorOf(*view)) : nullptr;
-            return LoadedNames().back() == "FlowerLevel" && cover &&
-                   cover->state() == UITransitionMediator::State::Hidden && engine->FindObjectOfType<LevelView>();
-        })) << Joined();
-        Frames(1, STEP);
-        Find();
-    }
+    void LoadFlowerLevel() { LoadTestLevel("FlowerLevel"); }
+    void WaitForFlowerLevel() { WaitForLevel("FlowerLevel"); }
     /// Puts the swarm wisps' centres on another layer first, so the move back to the default one shows.
     void CentresOnLayer(int layer) {
         for (auto& w : swarm->wisps)

@@ -62,15 +62,15 @@ protected:
     }
 
     /// LOAD_LEVEL, then frames until the level is up and the cover is gone.
-    void LoadTestLevel() {
+    void LoadTestLevel(const std::string& scene = "TestLevel") {
         Context().Dispatch(EventId::LOAD_LEVEL);
-        WaitForLevel();
+        WaitForLevel(scene);
     }
-    void WaitForLevel() {
+    void WaitForLevel(const std::string& scene = "TestLevel") {
         ASSERT_TRUE(RunUntil([&] {
             auto* view = engine->FindObjectOfType<UITransitionView>(true);
             auto* cover = view ? static_cast<UITransitionMediator*>(Context().MediatorOf(*view)) : nullptr;
-            return LoadedNames().back() == "TestLevel" && cover &&
+            return LoadedNames().back() == scene && cover &&
                    cover->state() == UITransitionMediator::State::Hidden &&
                    engine->FindObjectOfType<LevelView>() != nullptr;
         })) << Joined();

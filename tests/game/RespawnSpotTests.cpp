@@ -23,21 +23,8 @@ protected:
         LevelSceneFixture::SetUp();
         Get<UserState>().currentLevel->path = "FlowerLevel";
     }
-    /// LOAD_LEVEL, then frames until the level is up and the cover is gone.
-    void LoadFlowerLevel() {
-        Context().Dispatch(EventId::LOAD_LEVEL);
-        WaitForFlowerLevel();
-    }
-    void WaitForFlowerLevel() {
-        ASSERT_TRUE(RunUntil([&] {
-            auto* view = engine->FindObjectOfType<UITransitionView>(true);
-            auto* cover = view ? static_cast<UITransitionMediator*>(Context().MediatorOf(*view)) : nullptr;
-            return LoadedNames().back() == "FlowerLevel" && cover &&
-                   cover->state() == UITransitionMediator::State::Hidden && engine->FindObjectOfType<LevelView>();
-        })) << Joined();
-        Frames(1, STEP);
-        Find();
-    }
+    void LoadFlowerLevel() { LoadTestLevel("FlowerLevel"); }
+    void WaitForFlowerLevel() { WaitForLevel("FlowerLevel"); }
     /// Empties the reserve and runs until the level has been reloaded.
     void FailAndReloadFlowerLevel() {
         light->RemoveLightValue(10);
