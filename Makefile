@@ -3,6 +3,10 @@ BUILD_DIR ?= build
 PRESET    ?= release
 JOBS      ?= $(shell nproc)
 
+# The compiler cache sees paths relative to the checkout, so a fresh clone in another folder reuses earlier builds.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
 .PHONY: all deps configure build run test bench asan clean
 
 all: build
