@@ -20,6 +20,8 @@
 #include "game/ui/LanguageView.h"
 #include "game/ui/PopupsMediator.h"
 #include "game/ui/PopupsView.h"
+#include "game/ui/RateUsMediator.h"
+#include "game/ui/RateUsView.h"
 #include "game/ui/SettingsMediator.h"
 #include "game/ui/SettingsView.h"
 #include "game/ui/SlideInsMediator.h"
@@ -50,6 +52,8 @@ void BindMediators::Execute() {
     b.Bind<SlideInsView, SlideInsMediator>();
     b.Bind<SwarmView, SwarmMediator>();
     b.Bind<RespawnSpotView, RespawnSpotMediator>();
+    // Bound last, so the rating prompt of every fifth start has a mediator that shows it.
+    b.Bind<RateUsView, RateUsMediator>();
 }
 
 } // namespace lw
