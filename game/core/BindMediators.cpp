@@ -14,12 +14,18 @@
 #include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmMediator.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/ui/LevelButtonMediator.h"
+#include "game/ui/LevelButtonView.h"
 #include "game/ui/PopupsMediator.h"
 #include "game/ui/PopupsView.h"
 #include "game/ui/SlideInsMediator.h"
 #include "game/ui/SlideInsView.h"
 #include "game/ui/UITransitionMediator.h"
 #include "game/ui/UITransitionView.h"
+#include "game/ui/WorldmapButtonMediator.h"
+#include "game/ui/WorldmapButtonView.h"
+#include "game/ui/WorldmapMediator.h"
+#include "game/ui/WorldmapView.h"
 
 namespace lw {
 
@@ -35,8 +41,11 @@ void BindMediators::Execute() {
     b.Bind<InitView, InitMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
     b.Bind<LevelView, LevelMediator>();
+    b.Bind<LevelButtonView, LevelButtonMediator>();
     b.Bind<LevelEndView, LevelEndMediator>();
     b.Bind<LevelProgressView, LevelProgressMediator>();
+    b.Bind<WorldmapView, WorldmapMediator>();
+    b.Bind<WorldmapButtonView, WorldmapButtonMediator>();
     b.Bind<PopupsView, PopupsMediator>();
     b.Bind<SlideInsView, SlideInsMediator>();
     b.Bind<SwarmView, SwarmMediator>();
