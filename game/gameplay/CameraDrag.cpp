@@ -76,7 +76,13 @@ void CameraDrag::LateUpdate() {
     if (Input::PointerReleased()) {
         const float d = WorldX(_lastHitPosition) - WorldX(here);
         if (shouldSnap) {
-            const float target = GetClosestSnapx(GetTransform().Position().x, d >= 0 ? 1.0f : -1.0f);
+            // A tap (a press that never became a drag) settles on the nearest stop: a finger's wiggle while
+            // tapping a button must not turn the page.
+            const float x = GetTransform().Position().x;
+            const float ahead = GetClosestSnapx(x, 1), behind = GetClosestSnapx(x, -1);
+            const float target = _dragged                                  ? GetClosestSnapx(x, d >= 0 ? 1.0f : -1.0f)
+                                 : std::fabs(ahead - x) <= std::fabs(behind - x) ? ahead
+                                                                                 : behind;
             _snapTween = Tweens::MoveX(GetTransform(), target, snapDuration)
                              .SetEase(Ease::OutQuad)
                              .OnComplete([this] { _snapTween = {}; });
