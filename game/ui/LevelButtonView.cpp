@@ -1,6 +1,7 @@
 #include "game/ui/LevelButtonView.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -8,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/Button.h"
+#include "game/core/GameContext.h"
 
 namespace lw {
 
@@ -34,7 +36,14 @@ void LevelButtonView::SwitchScene() {
     const std::string target = sceneName;
     auto loadTarget = [target] {
         auto load = Engine::Get().Scenes().LoadSceneAsync(target, LoadSceneMode::Additive);
-        load->completed.Subscribe([](AsyncOperation&) { Resources::UnloadUnusedAssets(); });
+        load->completed.Subscribe([target](AsyncOperation& op) {
+            Resources::UnloadUnusedAssets();
+            // The loaded level takes the cover down; a scene that did not load must not leave the player behind it.
+            if (op.Failed()) {
+                Log::Error("[LevelButtonView] Failed to load scene={0}", target);
+                if (GameContext* context = GameContext::Current()) context->Dispatch(EventId::UI_TRANSITION_HIDE);
+            }
+        });
     };
     Scene* current = scenes.GetSceneByName(_currentSceneName);
     if (!current) {

@@ -23,6 +23,7 @@
 #include "game/state/WorldConfigService.h"
 #include "game/ui/StarUnlockController.h"
 #include "game/ui/UITransitionMediator.h"
+#include "game/ui/LevelButtonView.h"
 #include "game/ui/UITransitionView.h"
 #include "game/ui/WorldmapAssembler.h"
 #include "game/ui/WorldmapButtonView.h"
@@ -252,8 +253,10 @@ TEST_F(WorldmapTest, TapStartsTheLevelOnceAndLockedButtonsDoNothing) {
     EXPECT_EQ(loadLevels, 0);
     EXPECT_FALSE(Get<UserState>().currentLevel);
 
+    EXPECT_FALSE(log->Contains("Found clip for id=UIButtonClickedStandard"));
     Tap(*ButtonOf(2).button);
     EXPECT_EQ(loadLevels, 1);
+    EXPECT_EQ(log->Count("Found clip for id=UIButtonClickedStandard"), 1u) << "the click";
     ButtonOf(2).OnTap(); // a second quick tap
     Tap(*ButtonOf(3).button);
     EXPECT_EQ(loadLevels, 1);
@@ -371,6 +374,59 @@ TEST_F(WorldmapAssemblerTest, BadSourcesAreReportedAndTheRestIsKept) {
         EXPECT_EQ(map.buttons, c.buttons) << c.name;
         EXPECT_EQ(map.scene["name"], "05_Worldmap") << c.name;
     }
+}
+
+} // namespace
+} // namespace lw::test
+
+namespace lw::test {
+namespace {
+
+class LevelButtonTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        BootToHome();
+    }
+    /// A content scene on top with one plain level button for sceneName.
+    LevelButtonView& MakeButton(const std::string& sceneName) {
+        Scene& s = NewScene("ButtonTest");
+        Object& o = engine->CreateObject("LevelButton", nullptr, &s);
+        button = &o.AddComponent<Button>();
+        auto& view = o.AddComponent<LevelButtonView>();
+        view.sceneName = sceneName;
+        Frames(1);
+        return view;
+    }
+    Button* button = nullptr;
+};
+
+TEST_F(LevelButtonTest, PressOpensTheLevelSceneInPlaceOfTheTopScene) {
+    LevelButtonView& view = MakeButton("w01_03");
+    EXPECT_EQ(view.CurrentSceneName(), "ButtonTest");
+    button->onClick.Raise();
+    ASSERT_TRUE(Get<UserState>().currentLevel);
+    EXPECT_EQ(Get<UserState>().currentLevel->id, "w01_03");
+    ASSERT_TRUE(RunUntil([&] {
+        const auto names = LoadedNames();
+        return std::find(names.begin(), names.end(), "w01_03") != names.end() && !Get<UIState>().continueAction;
+    })) << Joined();
+    const auto names = LoadedNames();
+    EXPECT_EQ(std::find(names.begin(), names.end(), "ButtonTest"), names.end()) << Joined();
+}
+
+TEST_F(LevelButtonTest, AnUnknownSceneMakesThePlaceholderLevelCurrent) {
+    MakeButton("NoSuchScene");
+    button->onClick.Raise();
+    ASSERT_TRUE(Get<UserState>().currentLevel);
+    EXPECT_EQ(Get<UserState>().currentLevel->id, "dummy");
+    // The scene does not exist: the cover still comes down.
+    ASSERT_TRUE(RunUntil([&] { return log->Contains("[LevelButtonView] Failed to load scene=NoSuchScene"); }));
+    auto* cover = engine->FindObjectOfType<UITransitionView>(true);
+    ASSERT_TRUE(RunUntil([&] {
+        return static_cast<UITransitionMediator*>(Context().MediatorOf(*cover))->state() ==
+               UITransitionMediator::State::Hidden;
+    }));
 }
 
 } // namespace
