@@ -285,44 +285,26 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                            {"children", stars}});
     }
 
-    // Buttons along the worlds' paths, in play order.
-    std::vector<Vec3> positions;
-    std::vector<std::vector<Vec3>> curves; // per world
+    // Buttons along the worlds' paths: each world's levels spread evenly along its path, in play order.
+    std::map<int, std::vector<Vec3>> alongPath;
     for (int w = 1; w <= worldCount; ++w) {
-        std::vector<Vec3> curve = SampleCurve(ReadPath(worldLayout(w), centreOf(w), worldWidth * 0.36f), 16);
-        int count = 0;
-        for (const LevelEntry& l : levels) count += l.world == w;
+        const std::vector<Vec3> curve = SampleCurve(ReadPath(worldLayout(w), centreOf(w), worldWidth * 0.36f), 16);
+        const auto count = std::count_if(levels.begin(), levels.end(), [w](const LevelEntry& l) { return l.world == w; });
         std::vector<float> fractions;
         for (int i = 0; i < count; ++i)
             fractions.push_back(count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1));
-        std::vector<Vec3> at = AtFractions(curve, fractions);
-        curves.push_back(curve);
-        int k = 0;
-        for (const LevelEntry& l : levels)
-            if (l.world == w) {
-                (void)l;
-                positions.push_back(at[static_cast<size_t>(k++)]);
-            }
+        alongPath[w] = AtFractions(curve, fractions);
     }
-    // Positions were collected world by world; put them back in play order.
     std::vector<Vec3> ordered(levels.size());
-    {
-        std::map<int, int> taken;
-        std::vector<size_t> worldStart(static_cast<size_t>(worldCount) + 2, 0);
-        size_t offset = 0;
-        for (int w = 1; w <= worldCount; ++w) {
-            worldStart[static_cast<size_t>(w)] = offset;
-            for (const LevelEntry& l : levels) offset += l.world == w;
+    std::map<int, size_t> taken;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const int w = levels[i].world;
+        if (w < 1) {
+            result.errors.push_back("level list: " + levels[i].id + " has no world");
+            ordered[i] = {-100, 0, 0};
+            continue;
         }
-        for (size_t i = 0; i < levels.size(); ++i) {
-            const int w = levels[i].world;
-            if (w < 1) {
-                result.errors.push_back("level list: " + levels[i].id + " has no world");
-                ordered[i] = {-100, 0, 0};
-                continue;
-            }
-            ordered[i] = positions[worldStart[static_cast<size_t>(w)] + static_cast<size_t>(taken[w]++)];
-        }
+        ordered[i] = alongPath[w][taken[w]++];
     }
 
     // The path: stones along one smooth curve through every button.

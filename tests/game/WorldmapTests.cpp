@@ -295,6 +295,34 @@ TEST_F(WorldmapTest, ADragAcrossAButtonScrollsWithoutStartingItsLevel) {
     EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, map->worldPositions[1]->GetTransform().Position().x);
 }
 
+TEST_F(WorldmapTest, EveryAspectFromFourByThreeToTwentyOneByNineShowsAWholeWorldAndBigButtons) {
+    struct Case {
+        int w, h;
+    } cases[] = {{1024, 768}, {1280, 720}, {2340, 1080}, {2520, 1080}};
+    for (const Case& c : cases) {
+        engine->System<RenderSystem>().SetScreenSize(c.w, c.h);
+        Input::SetScreenSize({static_cast<float>(c.w), static_cast<float>(c.h)});
+        OpenMap();
+        Frames(1, FRAME);
+        UI().Refresh();
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        // A phone's 9 mm at 1280x720 is about 88 pixels: every button is at least that much of 720 rows.
+        const float minimum = 88.0f / 720.0f * static_cast<float>(c.h);
+        for (int n = 1; n <= 10; ++n) {
+            const UIRect r = ButtonOf(n).button->GetObject().GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(r.x, 0) << size << " button " << n;
+            EXPECT_LE(r.x + r.width, static_cast<float>(c.w)) << size << " button " << n;
+            EXPECT_GE(r.height, minimum) << size << " button " << n;
+        }
+        const UIRect home = map->homeButton->GetObject().GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_GE(home.x, 0) << size;
+        EXPECT_LE(home.y + home.height, static_cast<float>(c.h)) << size;
+        EXPECT_GE(home.height, minimum) << size;
+        Tap(*map->homeButton);
+        WaitFor("04_Home");
+    }
+}
+
 TEST_F(WorldmapTest, BackKeyGoesHome) {
     OpenMap();
     EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 1u);
