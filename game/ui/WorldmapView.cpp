@@ -1,6 +1,7 @@
 #include "game/ui/WorldmapView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameContext.h"
 #include "game/flow/SceneNames.h"
@@ -75,6 +77,29 @@ Button* WorldmapView::InitialFocus() const {
     WorldmapButtonView* b = FindButton(_lastLevelId);
     if (!b && !_worldmapButtons.empty()) b = _worldmapButtons.front();
     return b ? b->button.Get() : nullptr;
+}
+
+void WorldmapView::BringIntoView(const WorldmapButtonView& button) {
+    Camera* camera = mainCamera.Get();
+    if (!camera || worldPositions.empty()) return;
+    const Vec3 p = button.GetTransform().Position();
+    const float radius = 0.9f * button.GetTransform().LossyScale().x;
+    const Vec3 left = camera->WorldToViewportPoint(p - Vec3{radius, 0, 0});
+    const Vec3 right = camera->WorldToViewportPoint(p + Vec3{radius, 0, 0});
+    if (left.x >= 0 && right.x <= 1) return;
+    float standX = p.x, best = 1e30f;
+    for (const Ref<Object>& stand : worldPositions) {
+        if (!stand) continue;
+        const float x = stand->GetTransform().Position().x;
+        if (std::fabs(x - p.x) < best) {
+            best = std::fabs(x - p.x);
+            standX = x;
+        }
+    }
+    if (CameraDrag* drag = cameraDrag.Get()) drag->ClearTween();
+    Transform& t = camera->GetTransform();
+    Tweens::Kill(&t);
+    Tweens::MoveX(t, standX, FOCUS_SCROLL_DURATION).SetEase(Ease::OutQuad);
 }
 
 void WorldmapView::SetStars(const std::string& highestLevelId) {

@@ -22,6 +22,7 @@ class WorldmapView final : public View {
     LW_COMPONENT(WorldmapView)
 public:
     static constexpr float AUTOPLAY_DELAY = 4;
+    static constexpr float FOCUS_SCROLL_DURATION = 0.5f;
 
     Event<> onAutoplay;
     Event<> onHome;
@@ -52,6 +53,9 @@ public:
     WorldmapButtonView* FindButton(const std::string& levelId) const;
     /// The button keyboard and gamepad focus starts on: the furthest level's, else the first level's.
     Button* InitialFocus() const;
+    /// Moves the camera to the stand of the world whose stretch holds the button, when the button is not fully
+    /// in view (so that the focus, moved by keys, never leaves the screen).
+    void BringIntoView(const WorldmapButtonView& button);
 
 private:
     Routine HighlightStep();

@@ -323,6 +323,21 @@ TEST_F(WorldmapTest, EveryAspectFromFourByThreeToTwentyOneByNineShowsAWholeWorld
     }
 }
 
+TEST_F(WorldmapTest, AButtonOutOfViewBringsTheCameraToItsWorld) {
+    OpenMap();
+    const float stand1 = map->worldPositions[0]->GetTransform().Position().x;
+    const float stand2 = map->worldPositions[1]->GetTransform().Position().x;
+    map->BringIntoView(ButtonOf(7)); // in view: nothing moves
+    Frames(40, FRAME);
+    EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, stand1);
+    map->BringIntoView(ButtonOf(11));
+    Frames(40, FRAME);
+    EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, stand2);
+    map->BringIntoView(ButtonOf(10)); // the last of world 1, off the left edge from world 2's stand
+    Frames(40, FRAME);
+    EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, stand1);
+}
+
 TEST_F(WorldmapTest, BackKeyGoesHome) {
     OpenMap();
     EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 1u);
