@@ -338,6 +338,18 @@ TEST_F(WorldmapTest, AButtonOutOfViewBringsTheCameraToItsWorld) {
     EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, stand1);
 }
 
+TEST_F(WorldmapTest, AutoplayStartsTheFurthestLevelFourSecondsAfterTheMapOpens) {
+    ProgressTo("w01_03");
+    Get<UIState>().autoPlayWorldmap = true;
+    Context().Dispatch(EventId::SHOW_WORLDMAP);
+    ASSERT_TRUE(RunUntil([&] { return engine->FindObjectOfType<WorldmapView>() != nullptr; }));
+    Frames(225, FRAME); // 3.75 s
+    EXPECT_EQ(loadLevels, 0);
+    Frames(30, FRAME);
+    EXPECT_EQ(loadLevels, 1);
+    EXPECT_EQ(Get<UserState>().currentLevel->id, "w01_03");
+}
+
 TEST_F(WorldmapTest, BackKeyGoesHome) {
     OpenMap();
     EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 1u);
