@@ -80,12 +80,12 @@ void CameraDrag::LateUpdate() {
             // tapping a button must not turn the page.
             const float x = GetTransform().Position().x;
             const float ahead = GetClosestSnapx(x, 1), behind = GetClosestSnapx(x, -1);
-            const float target = _dragged                                  ? GetClosestSnapx(x, d >= 0 ? 1.0f : -1.0f)
+            const float target = _dragged ? GetClosestSnapx(x, d >= 0 ? 1.0f : -1.0f)
                                  : std::fabs(ahead - x) <= std::fabs(behind - x) ? ahead
                                                                                  : behind;
-            _snapTween = Tweens::MoveX(GetTransform(), target, snapDuration)
-                             .SetEase(Ease::OutQuad)
-                             .OnComplete([this] { _snapTween = {}; });
+            _snapTween = Tweens::MoveX(GetTransform(), target, snapDuration).SetEase(Ease::OutQuad).OnComplete([this] {
+                _snapTween = {};
+            });
         } else {
             // A frozen frame (time scale 0) has no speed to measure.
             _speed = dt > 0 ? d / dt : 0;

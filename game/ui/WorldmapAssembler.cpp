@@ -25,8 +25,12 @@ struct Builder {
     int Id() { return nextId++; }
 };
 
-json V3(float x, float y, float z) { return json::array({x, y, z}); }
-json V2(float x, float y) { return json::array({x, y}); }
+json V3(float x, float y, float z) {
+    return json::array({x, y, z});
+}
+json V2(float x, float y) {
+    return json::array({x, y});
+}
 
 float Num(const json& j, const char* key, float fallback) {
     auto it = j.find(key);
@@ -44,8 +48,8 @@ const json& Obj(const json& j, const char* key) {
 
 json Sprite(const std::string& sprite, json color, int order, const char* layer = "Default") {
     return {{"type", "SpriteRenderer"},
-            {"fields", {{"sprite", sprite}, {"color", std::move(color)}, {"sortingLayerName", layer},
-                        {"sortingOrder", order}}}};
+            {"fields",
+             {{"sprite", sprite}, {"color", std::move(color)}, {"sortingLayerName", layer}, {"sortingOrder", order}}}};
 }
 
 json Object(Builder& b, const std::string& name, json position, json components = json::array(),
@@ -74,13 +78,15 @@ std::vector<Vec3> SampleCurve(const std::vector<Vec3>& pts, int perSegment) {
 /// Points at the given arc-length fractions (0..1) of a sampled curve.
 std::vector<Vec3> AtFractions(const std::vector<Vec3>& curve, const std::vector<float>& fractions) {
     std::vector<float> length(curve.size(), 0);
-    for (size_t i = 1; i < curve.size(); ++i) length[i] = length[i - 1] + Vec3::Distance(curve[i - 1], curve[i]);
+    for (size_t i = 1; i < curve.size(); ++i)
+        length[i] = length[i - 1] + Vec3::Distance(curve[i - 1], curve[i]);
     std::vector<Vec3> out;
     const float total = length.empty() ? 0 : length.back();
     for (float f : fractions) {
         const float want = f * total;
         size_t i = 1;
-        while (i + 1 < curve.size() && length[i] < want) ++i;
+        while (i + 1 < curve.size() && length[i] < want)
+            ++i;
         if (curve.size() < 2) {
             out.push_back(curve.empty() ? Vec3{} : curve[0]);
             continue;
@@ -141,7 +147,8 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
 
     // World numbers in play order; each takes the layout entry of its number (cycling when there are more).
     int worldCount = 0;
-    for (const LevelEntry& l : levels) worldCount = std::max(worldCount, l.world);
+    for (const LevelEntry& l : levels)
+        worldCount = std::max(worldCount, l.world);
     result.worlds = worldCount;
     auto worldLayout = [&](int world) -> const json& {
         static const json empty = json::object();
@@ -165,29 +172,29 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
     // The camera drags sideways between the first and the last stand and comes to rest on a stand.
     const int cameraId = b.Id(), cameraCompId = b.Id(), dragId = b.Id();
     json standRefs = json::array();
-    for (int id : standIds) standRefs.push_back(id);
+    for (int id : standIds)
+        standRefs.push_back(id);
     objects.push_back({{"name", "Main Camera"},
                        {"id", cameraId},
                        {"tag", "MainCamera"},
                        {"position", V3(centreOf(1), camY, -camDistance)},
-                       {"components",
-                        json::array({{{"type", "Camera"},
-                                      {"id", cameraCompId},
-                                      {"fields",
-                                       {{"fieldOfView", Num(cam, "fieldOfView", 35)},
-                                        {"nearClipPlane", 0.3},
-                                        {"farClipPlane", 120},
-                                        {"clearFlags", "SolidColor"},
-                                        {"backgroundColor", Str(cam, "background", "#060b10")}}}},
-                                     {{"type", "CameraDrag"},
-                                      {"id", dragId},
-                                      {"fields",
-                                       {{"minX", centreOf(1)},
-                                        {"maxX", centreOf(std::max(worldCount, 1))},
-                                        {"decelerationRate", Num(cam, "decelerationRate", 0.05f)},
-                                        {"snapDuration", Num(cam, "snapDuration", 0.8f)},
-                                        {"snapPositions", standRefs},
-                                        {"shouldSnap", cam.value("shouldSnap", true)}}}}})}});
+                       {"components", json::array({{{"type", "Camera"},
+                                                    {"id", cameraCompId},
+                                                    {"fields",
+                                                     {{"fieldOfView", Num(cam, "fieldOfView", 35)},
+                                                      {"nearClipPlane", 0.3},
+                                                      {"farClipPlane", 120},
+                                                      {"clearFlags", "SolidColor"},
+                                                      {"backgroundColor", Str(cam, "background", "#060b10")}}}},
+                                                   {{"type", "CameraDrag"},
+                                                    {"id", dragId},
+                                                    {"fields",
+                                                     {{"minX", centreOf(1)},
+                                                      {"maxX", centreOf(std::max(worldCount, 1))},
+                                                      {"decelerationRate", Num(cam, "decelerationRate", 0.05f)},
+                                                      {"snapDuration", Num(cam, "snapDuration", 0.8f)},
+                                                      {"snapPositions", standRefs},
+                                                      {"shouldSnap", cam.value("shouldSnap", true)}}}}})}});
 
     // Landscapes: sky, layered scenery and props per world.
     const float viewHalfHeight = camDistance * std::tan(Num(cam, "fieldOfView", 35) * 0.5f * 3.14159265f / 180.0f);
@@ -199,8 +206,9 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
         // The sky reaches past the world on both sides and fades there, so neighbouring worlds blend.
         const float skyZ = 0.5f;
         const float depthScale = (camDistance + skyZ) / camDistance;
-        parts.push_back(Object(b, "Sky", V3(cx, camY, skyZ),
-                               json::array({Sprite("worldmap/map_sky", Str(wl, "sky", "#1d3b45"), -100, "Background")})));
+        parts.push_back(
+            Object(b, "Sky", V3(cx, camY, skyZ),
+                   json::array({Sprite("worldmap/map_sky", Str(wl, "sky", "#1d3b45"), -100, "Background")})));
         parts.back()["scale"] = V3(worldWidth * (w == 1 || w == worldCount ? 3.0f : 1.35f) * depthScale / 2.0f,
                                    viewHalfHeight * 2.4f * depthScale / 2.0f, 1);
         if (auto it = wl.find("layers"); it != wl.end() && it->is_array()) {
@@ -219,14 +227,17 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                     result.errors.push_back("layout: world " + std::to_string(w) + " has a layer without a sprite");
                     continue;
                 }
-                const int tiles = std::max(1, static_cast<int>(std::ceil(worldWidth * Num(layer, "reach", 1) / spacing - 0.01f)));
+                const int tiles =
+                    std::max(1, static_cast<int>(std::ceil(worldWidth * Num(layer, "reach", 1) / spacing - 0.01f)));
                 std::vector<float> xs;
                 for (int k = 0; k < tiles; ++k)
                     xs.push_back(cx + (static_cast<float>(k) - static_cast<float>(tiles - 1) * 0.5f) * spacing);
                 if (w == 1)
-                    for (float x = xs.front() - spacing; x + spacing * 0.5f > cx - outer; x -= spacing) xs.insert(xs.begin(), x);
+                    for (float x = xs.front() - spacing; x + spacing * 0.5f > cx - outer; x -= spacing)
+                        xs.insert(xs.begin(), x);
                 if (w == worldCount)
-                    for (float x = xs.back() + spacing; x - spacing * 0.5f < cx + outer; x += spacing) xs.push_back(x);
+                    for (float x = xs.back() + spacing; x - spacing * 0.5f < cx + outer; x += spacing)
+                        xs.push_back(x);
                 int n = 0;
                 for (float x : xs) {
                     json o = Object(b, "Layer", V3(x, Num(layer, "y", 0), z),
@@ -270,26 +281,28 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                                            static_cast<float>(perWorld);
                 const float y = yMin + (yMax - yMin) * unit(rng);
                 const float a = 0.65f + 0.35f * unit(rng);
-                json star = Object(b, "Star", V3(x, y, 0),
-                                   json::array({Sprite("worldmap/map_star", json::array({1.0f, 0.97f, 0.88f, a}), -20)}));
+                json star =
+                    Object(b, "Star", V3(x, y, 0),
+                           json::array({Sprite("worldmap/map_star", json::array({1.0f, 0.97f, 0.88f, a}), -20)}));
                 const float s = 0.45f + 0.55f * unit(rng);
                 star["scale"] = V3(s, s, 1);
                 stars.push_back(star);
             }
         }
         const int starsId = b.Id();
-        objects.push_back({{"name", "Stars"},
-                           {"id", starsId},
-                           {"components", json::array({{{"type", "StarUnlockController"},
-                                                        {"fields", {{"itemsRoot", starsId}}}}})},
-                           {"children", stars}});
+        objects.push_back(
+            {{"name", "Stars"},
+             {"id", starsId},
+             {"components", json::array({{{"type", "StarUnlockController"}, {"fields", {{"itemsRoot", starsId}}}}})},
+             {"children", stars}});
     }
 
     // Buttons along the worlds' paths: each world's levels spread evenly along its path, in play order.
     std::map<int, std::vector<Vec3>> alongPath;
     for (int w = 1; w <= worldCount; ++w) {
         const std::vector<Vec3> curve = SampleCurve(ReadPath(worldLayout(w), centreOf(w), worldWidth * 0.36f), 16);
-        const auto count = std::count_if(levels.begin(), levels.end(), [w](const LevelEntry& l) { return l.world == w; });
+        const auto count =
+            std::count_if(levels.begin(), levels.end(), [w](const LevelEntry& l) { return l.world == w; });
         std::vector<float> fractions;
         for (int i = 0; i < count; ++i)
             fractions.push_back(count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1));
@@ -318,9 +331,11 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
             const Vec3 p0 = i >= 2 ? ordered[i - 2] : a * 2.0f - c;
             const Vec3 p3 = i + 1 < ordered.size() ? ordered[i + 1] : c * 2.0f - a;
             std::vector<Vec3> seg;
-            for (int s = 0; s <= 24; ++s) seg.push_back(TweenShapes::CatmullRom(p0, a, c, p3, static_cast<float>(s) / 24));
+            for (int s = 0; s <= 24; ++s)
+                seg.push_back(TweenShapes::CatmullRom(p0, a, c, p3, static_cast<float>(s) / 24));
             float length = 0;
-            for (size_t s = 1; s < seg.size(); ++s) length += Vec3::Distance(seg[s - 1], seg[s]);
+            for (size_t s = 1; s < seg.size(); ++s)
+                length += Vec3::Distance(seg[s - 1], seg[s]);
             // The flight of the unlock animation follows the path from the previous button.
             flights[i] = AtFractions(seg, {0, 0.25f, 0.5f, 0.75f, 1});
             const float clear = diameter * 0.5f + 0.15f;
@@ -328,8 +343,9 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
             const int n = static_cast<int>((length - 2 * clear) / spacing);
             std::vector<float> fr;
             for (int d = 0; d <= n; ++d)
-                fr.push_back((clear + (length - 2 * clear) * (n ? static_cast<float>(d) / static_cast<float>(n) : 0.5f)) /
-                             length);
+                fr.push_back(
+                    (clear + (length - 2 * clear) * (n ? static_cast<float>(d) / static_cast<float>(n) : 0.5f)) /
+                    length);
             for (const Vec3& p : AtFractions(seg, fr)) {
                 json dot = Object(b, "PathStone", V3(p.x, p.y, 0.05f),
                                   json::array({Sprite("worldmap/map_path_dot", dotColor, 0)}));
@@ -370,7 +386,8 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
             marks.push_back(on);
         }
         json waypoints = json::array();
-        for (const Vec3& w : flights[i]) waypoints.push_back(V3(w.x, w.y, -0.1f));
+        for (const Vec3& w : flights[i])
+            waypoints.push_back(V3(w.x, w.y, -0.1f));
         if (waypoints.empty()) waypoints = json::array({V3(p.x, p.y, -0.1f), V3(p.x, p.y, -0.1f)});
         json children = json::array();
         children.push_back({{"name", "Highlight"},
@@ -379,142 +396,159 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                             {"position", V3(0, 0, -0.1f)},
                             {"components", json::array({Sprite("worldmap/map_highlight", "#ffffff", 4),
                                                         {{"type", "TweenAnimation"},
-                                                         {"fields", {{"animationType", "Scale"},
-                                                                     {"endValue", V3(1.18f, 1.18f, 1)},
-                                                                     {"duration", 0.9f},
-                                                                     {"ease", "InOutSine"},
-                                                                     {"loops", -1},
-                                                                     {"loopType", "Yoyo"},
-                                                                     {"autoPlay", true}}}}})}});
+                                                         {"fields",
+                                                          {{"animationType", "Scale"},
+                                                           {"endValue", V3(1.18f, 1.18f, 1)},
+                                                           {"duration", 0.9f},
+                                                           {"ease", "InOutSine"},
+                                                           {"loops", -1},
+                                                           {"loopType", "Yoyo"},
+                                                           {"autoPlay", true}}}}})}});
         children.push_back({{"name", "UnlockAnimation"},
                             {"id", unlockId},
                             {"active", false},
                             {"position", V3(0, 0, 0.02f)},
                             {"components", json::array({Sprite("worldmap/map_unlock", "#ffffffd0", 5),
                                                         {{"type", "TweenAnimation"},
-                                                         {"fields", {{"animationType", "Scale"},
-                                                                     {"endValue", V3(1.12f, 1.12f, 1)},
-                                                                     {"duration", 1.2f},
-                                                                     {"ease", "InOutSine"},
-                                                                     {"loops", -1},
-                                                                     {"loopType", "Yoyo"},
-                                                                     {"autoPlay", true}}}}})}});
-        children.push_back(Object(b, "Base", V3(0, 0, 0), json::array({Sprite("worldmap/map_button_dark", "#ffffff", 6)})));
+                                                         {"fields",
+                                                          {{"animationType", "Scale"},
+                                                           {"endValue", V3(1.12f, 1.12f, 1)},
+                                                           {"duration", 1.2f},
+                                                           {"ease", "InOutSine"},
+                                                           {"loops", -1},
+                                                           {"loopType", "Yoyo"},
+                                                           {"autoPlay", true}}}}})}});
+        children.push_back(
+            Object(b, "Base", V3(0, 0, 0), json::array({Sprite("worldmap/map_button_dark", "#ffffff", 6)})));
         children.push_back({{"name", "Background"},
                             {"id", backgroundId},
                             {"active", false},
                             {"position", V3(0, 0, -0.01f)},
                             {"components", json::array({Sprite("worldmap/map_button_lit", "#ffffff", 7)})},
-                            {"children",
-                             json::array({{{"name", "Number"},
-                                           {"id", numberId},
-                                           {"position", V3(0, 0.06f, -0.01f)},
-                                           {"components",
-                                            json::array({{{"type", "TextMesh"},
-                                                          {"fields", {{"text", std::to_string(number)},
-                                                                      {"fontSize", 96},
-                                                                      {"characterSize", 0.8f},
-                                                                      {"fontStyle", "Bold"},
-                                                                      {"color", "#5a3208"},
-                                                                      {"sortingOrder", 8}}}}})}}})}});
-        for (json& m : marks) children.push_back(m);
-        buttons.push_back({{"name", "Level" + std::to_string(number)},
-                           {"id", objId},
-                           {"position", V3(p.x, p.y, 0)},
-                           {"scale", V3(buttonScale, buttonScale, 1)},
-                           {"components",
-                            json::array({{{"type", "CircleCollider2D"}, {"fields", {{"radius", 0.8f}}}},
-                                         {{"type", "TweenPath"}, {"id", pathId}, {"fields", {{"waypoints", waypoints}}}},
-                                         {{"type", "WorldmapButtonView"},
-                                          {"id", viewId},
-                                          {"fields",
-                                           {{"levelNumber", number},
-                                            {"numberText", numberId},
-                                            {"background", backgroundId},
-                                            {"collectSpotOn", onRefs},
-                                            {"collectSpotOff", offRefs},
-                                            {"unlockAnimation", unlockId},
-                                            {"hideObjectives", false},
-                                            {"animationPath", pathId},
-                                            {"prevButton", i > 0 ? json(buttonObjectIds[i - 1]) : json(nullptr)},
-                                            {"highlight", highlightId},
-                                            {"button", uiButtonId},
-                                            {"cameraDrag", dragId}}}}})},
-                           {"children", children}});
+                            {"children", json::array({{{"name", "Number"},
+                                                       {"id", numberId},
+                                                       {"position", V3(0, 0.06f, -0.01f)},
+                                                       {"components", json::array({{{"type", "TextMesh"},
+                                                                                    {"fields",
+                                                                                     {{"text", std::to_string(number)},
+                                                                                      {"fontSize", 96},
+                                                                                      {"characterSize", 0.8f},
+                                                                                      {"fontStyle", "Bold"},
+                                                                                      {"color", "#5a3208"},
+                                                                                      {"sortingOrder", 8}}}}})}}})}});
+        for (json& m : marks)
+            children.push_back(m);
+        buttons.push_back(
+            {{"name", "Level" + std::to_string(number)},
+             {"id", objId},
+             {"position", V3(p.x, p.y, 0)},
+             {"scale", V3(buttonScale, buttonScale, 1)},
+             {"components",
+              json::array({{{"type", "CircleCollider2D"}, {"fields", {{"radius", 0.8f}}}},
+                           {{"type", "TweenPath"}, {"id", pathId}, {"fields", {{"waypoints", waypoints}}}},
+                           {{"type", "WorldmapButtonView"},
+                            {"id", viewId},
+                            {"fields",
+                             {{"levelNumber", number},
+                              {"numberText", numberId},
+                              {"background", backgroundId},
+                              {"collectSpotOn", onRefs},
+                              {"collectSpotOff", offRefs},
+                              {"unlockAnimation", unlockId},
+                              {"hideObjectives", false},
+                              {"animationPath", pathId},
+                              {"prevButton", i > 0 ? json(buttonObjectIds[i - 1]) : json(nullptr)},
+                              {"highlight", highlightId},
+                              {"button", uiButtonId},
+                              {"cameraDrag", dragId}}}}})},
+             {"children", children}});
         // On the screen: an invisible round target over the button that shows a ring while hovered or focused.
         screenButtons.push_back(
             {{"name", "Level" + std::to_string(number) + "Button"},
              {"id", uiId},
              {"components",
-              json::array({{{"type", "RectTransform"}, {"fields", {{"anchorMin", V2(0, 0)}, {"anchorMax", V2(0, 0)},
-                                                                   {"sizeDelta", V2(120, 120)}}}},
-                           {{"type", "Image"},
-                            {"id", uiImageId},
-                            {"fields", {{"sprite", "worldmap/map_focus_ring"}, {"color", "#ffffff"}}}},
-                           {{"type", "Button"},
-                            {"id", uiButtonId},
-                            {"fields", {{"targetGraphic", uiImageId},
-                                        {"normalColor", json::array({1, 1, 1, 0})},
-                                        {"highlightedColor", json::array({1, 0.95, 0.8, 0.95})},
-                                        {"pressedColor", json::array({1, 0.9, 0.7, 1})},
-                                        {"disabledColor", json::array({1, 1, 1, 0})}}}},
-                           {{"type", "WorldAnchor"}, {"fields", {{"target", objId}, {"worldDiameter", diameter * 1.1f}}}}})}});
+              json::array(
+                  {{{"type", "RectTransform"},
+                    {"fields", {{"anchorMin", V2(0, 0)}, {"anchorMax", V2(0, 0)}, {"sizeDelta", V2(120, 120)}}}},
+                   {{"type", "Image"},
+                    {"id", uiImageId},
+                    {"fields", {{"sprite", "worldmap/map_focus_ring"}, {"color", "#ffffff"}}}},
+                   {{"type", "Button"},
+                    {"id", uiButtonId},
+                    {"fields",
+                     {{"targetGraphic", uiImageId},
+                      {"normalColor", json::array({1, 1, 1, 0})},
+                      {"highlightedColor", json::array({1, 0.95, 0.8, 0.95})},
+                      {"pressedColor", json::array({1, 0.9, 0.7, 1})},
+                      {"disabledColor", json::array({1, 1, 1, 0})}}}},
+                   {{"type", "WorldAnchor"}, {"fields", {{"target", objId}, {"worldDiameter", diameter * 1.1f}}}}})}});
     }
     result.buttons = static_cast<int>(levels.size());
     objects.push_back(Object(b, "Buttons", V3(0, 0, 0), json::array(), buttons));
-    objects.push_back({{"name", "LevelButtons"},
-                       {"id", b.Id()},
-                       {"components", json::array({{{"type", "Canvas"},
-                                                    {"fields", {{"sortOrder", 10},
-                                                                {"referenceResolution", V2(1920, 1080)},
-                                                                {"matchWidthOrHeight", 0.5}}}}})},
-                       {"children", screenButtons}});
+    objects.push_back(
+        {{"name", "LevelButtons"},
+         {"id", b.Id()},
+         {"components",
+          json::array({{{"type", "Canvas"},
+                        {"fields",
+                         {{"sortOrder", 10}, {"referenceResolution", V2(1920, 1080)}, {"matchWidthOrHeight", 0.5}}}}})},
+         {"children", screenButtons}});
 
     // The home button, anchored to the top-left corner; an icon, no words.
     const int homeImageId = b.Id();
     objects.push_back(
         {{"name", "HUD"},
          {"id", b.Id()},
-         {"components", json::array({{{"type", "Canvas"},
-                                      {"fields", {{"sortOrder", 20}, {"referenceResolution", V2(1920, 1080)},
-                                                  {"matchWidthOrHeight", 0.5}}}}})},
+         {"components",
+          json::array({{{"type", "Canvas"},
+                        {"fields",
+                         {{"sortOrder", 20}, {"referenceResolution", V2(1920, 1080)}, {"matchWidthOrHeight", 0.5}}}}})},
          {"children",
-          json::array({{{"name", "HomeButton"},
-                        {"id", b.Id()},
-                        {"components",
-                         json::array({{{"type", "RectTransform"},
-                                       {"fields", {{"anchorMin", V2(0, 1)}, {"anchorMax", V2(0, 1)}, {"pivot", V2(0, 1)},
-                                                   {"anchoredPosition", V2(36, -36)}, {"sizeDelta", V2(160, 160)}}}},
-                                      {{"type", "Image"}, {"id", homeImageId}, {"fields", {{"sprite", "ui/button_round"}}}},
-                                      {{"type", "Button"}, {"id", homeButtonId}, {"fields", {{"targetGraphic", homeImageId}}}}})},
-                        {"children",
-                         json::array({{{"name", "Icon"},
-                                       {"id", b.Id()},
-                                       {"components",
-                                        json::array({{{"type", "RectTransform"},
-                                                      {"fields", {{"anchoredPosition", V2(0, 6)}, {"sizeDelta", V2(86, 86)}}}},
-                                                     {{"type", "Image"},
-                                                      {"fields", {{"sprite", "ui/icon_home"}, {"raycastTarget", false}}}}})}}})}}})}});
+          json::array(
+              {{{"name", "HomeButton"},
+                {"id", b.Id()},
+                {"components",
+                 json::array(
+                     {{{"type", "RectTransform"},
+                       {"fields",
+                        {{"anchorMin", V2(0, 1)},
+                         {"anchorMax", V2(0, 1)},
+                         {"pivot", V2(0, 1)},
+                         {"anchoredPosition", V2(36, -36)},
+                         {"sizeDelta", V2(160, 160)}}}},
+                      {{"type", "Image"}, {"id", homeImageId}, {"fields", {{"sprite", "ui/button_round"}}}},
+                      {{"type", "Button"}, {"id", homeButtonId}, {"fields", {{"targetGraphic", homeImageId}}}}})},
+                {"children",
+                 json::array(
+                     {{{"name", "Icon"},
+                       {"id", b.Id()},
+                       {"components",
+                        json::array({{{"type", "RectTransform"},
+                                      {"fields", {{"anchoredPosition", V2(0, 6)}, {"sizeDelta", V2(86, 86)}}}},
+                                     {{"type", "Image"},
+                                      {"fields", {{"sprite", "ui/icon_home"}, {"raycastTarget", false}}}}})}}})}}})}});
 
     // The map's own object: its view, the framework check, asset release and the map's song.
     json mapComponents = json::array({{{"type", "CheckFramework"}},
                                       {{"type", "UnloadUnusedAssets"}},
                                       {{"type", "WorldmapView"},
                                        {"id", b.Id()},
-                                       {"fields", {{"worldPositions", standRefs},
-                                                   {"mainCamera", cameraCompId},
-                                                   {"cameraDrag", dragId},
-                                                   {"starUnlockController", nullptr},
-                                                   {"homeButton", homeButtonId}}}}});
+                                       {"fields",
+                                        {{"worldPositions", standRefs},
+                                         {"mainCamera", cameraCompId},
+                                         {"cameraDrag", dragId},
+                                         {"starUnlockController", nullptr},
+                                         {"homeButton", homeButtonId}}}}});
     if (std::string music = Str(lay, "music", ""); !music.empty())
         mapComponents.push_back({{"type", "BackgroundMusicTrigger"},
-                                 {"fields", {{"triggerType", "Play"},
-                                             {"triggerCondition", "Awake"},
-                                             {"clip", music},
-                                             {"volume", Num(lay, "musicVolume", 0.7f)},
-                                             {"loop", true},
-                                             {"id", "worldmap"},
-                                             {"transitionDuration", 1.0f}}}});
+                                 {"fields",
+                                  {{"triggerType", "Play"},
+                                   {"triggerCondition", "Awake"},
+                                   {"clip", music},
+                                   {"volume", Num(lay, "musicVolume", 0.7f)},
+                                   {"loop", true},
+                                   {"id", "worldmap"},
+                                   {"transitionDuration", 1.0f}}}});
     // The stars' controller is on the "Stars" object created above.
     for (json& o : objects)
         if (o["name"] == "Stars")

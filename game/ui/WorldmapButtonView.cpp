@@ -69,8 +69,7 @@ void WorldmapButtonView::UpdateStates() {
 }
 
 bool WorldmapButtonView::IsCollectSpotVisible(int i) const {
-    return _buttonActive && _levelProgress &&
-           static_cast<int>(_levelProgress->specialWispsCollected.size()) >= i + 1;
+    return _buttonActive && _levelProgress && static_cast<int>(_levelProgress->specialWispsCollected.size()) >= i + 1;
 }
 
 void WorldmapButtonView::ShowHighlight() {

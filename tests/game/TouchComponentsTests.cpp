@@ -65,12 +65,13 @@ TEST_F(CameraDragTest, ClosestStopFollowsTheDirectionOfTheLastMovement) {
         const char* name;
         float x, sign, expected;
     } cases[] = {
-        {"below the first stop", -3, -1, 0},       {"above the last stop", 25, 1, 20},
+        {"below the first stop", -3, -1, 0},        {"above the last stop", 25, 1, 20},
         {"between, moving right", 4, 1, 10},        {"between, moving left", 14, -1, 10},
         {"on a stop, still or right", 10, 1, 10},   {"on a stop, moving left", 10, -1, 0},
         {"just past a stop, right", 10.01f, 1, 20}, {"on the first stop, left", 0, -1, 0},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(drag->GetClosestSnapx(c.x, c.sign), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(drag->GetClosestSnapx(c.x, c.sign), c.expected) << c.name;
 
     CameraDrag empty;
     EXPECT_FLOAT_EQ(empty.GetClosestSnapx(7.5f, 1), 7.5f) << "no stops";

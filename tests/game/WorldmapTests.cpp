@@ -21,9 +21,9 @@
 #include "game/state/UIState.h"
 #include "game/state/UserState.h"
 #include "game/state/WorldConfigService.h"
+#include "game/ui/LevelButtonView.h"
 #include "game/ui/StarUnlockController.h"
 #include "game/ui/UITransitionMediator.h"
-#include "game/ui/LevelButtonView.h"
 #include "game/ui/UITransitionView.h"
 #include "game/ui/WorldmapAssembler.h"
 #include "game/ui/WorldmapButtonView.h"
@@ -113,11 +113,13 @@ TEST_F(WorldmapTest, FreshPlayerSeesWorldOneWithOnlyTheFirstLevelLitAndNothingHi
         EXPECT_EQ(Active(b.background), n == 1) << n;
         EXPECT_FALSE(Active(b.highlight)) << n;
         EXPECT_EQ(b.button->interactable, n == 1) << "locked levels take no focus or press";
-        for (auto& off : b.collectSpotOff) EXPECT_FALSE(Active(off)) << "no special wisp gathered anywhere yet";
+        for (auto& off : b.collectSpotOff)
+            EXPECT_FALSE(Active(off)) << "no special wisp gathered anywhere yet";
     }
     EXPECT_FALSE(log->Contains("AnimateUnlock"));
     EXPECT_FALSE(log->Contains("SetStars"));
-    for (SpriteRenderer* star : Stars()) EXPECT_TRUE(star->GetObject().ActiveSelf());
+    for (SpriteRenderer* star : Stars())
+        EXPECT_TRUE(star->GetObject().ActiveSelf());
     EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, map->worldPositions[0]->GetTransform().Position().x);
     EXPECT_EQ(map->InitialFocus(), ButtonOf(1).button.Get());
 }
@@ -145,7 +147,8 @@ TEST_F(WorldmapTest, FinishingALevelFliesTheHighlightToTheNextOnceAndRevealsItsS
     WorldmapButtonView& ten = ButtonOf(10);
     WorldmapButtonView& next = ButtonOf(11);
     EXPECT_TRUE(Active(ten.collectSpotOn[0]) && Active(ten.collectSpotOn[1]) && !Active(ten.collectSpotOn[2]));
-    for (auto& off : next.collectSpotOff) EXPECT_TRUE(Active(off));
+    for (auto& off : next.collectSpotOff)
+        EXPECT_TRUE(Active(off));
     EXPECT_FALSE(Active(ButtonOf(12).collectSpotOff[0])) << "locked levels show no marks";
 
     // Stars: right of button 11 out; between the buttons lit again from nothing, left to right; left of button
@@ -175,7 +178,8 @@ TEST_F(WorldmapTest, FinishingALevelFliesTheHighlightToTheNextOnceAndRevealsItsS
     EXPECT_GT(middle, x1 + 0.5f);
     EXPECT_LT(middle, x2 - 0.5f);
     EXPECT_FALSE(next.IsUnlockShown());
-    for (SpriteRenderer* star : between) EXPECT_GT(star->color.a, 0.6f) << "every star is lit within 2.5 s";
+    for (SpriteRenderer* star : between)
+        EXPECT_GT(star->color.a, 0.6f) << "every star is lit within 2.5 s";
     Frames(100, FRAME);
     EXPECT_TRUE(next.IsUnlockShown());
     EXPECT_TRUE(Active(next.background));
@@ -230,8 +234,10 @@ TEST_F(WorldmapTest, CameraStandsOnTheWorldOfTheLevelToPlayNext) {
         int world;
     } cases[] = {{"", 1}, {"w01_03", 1}, {"w01_10", 2}, {"w02_05", 2}, {"w03_10", 4}, {"w04_10", 4}, {"credits", 4}};
     for (const Case& c : cases) {
-        if (*c.current) SetCurrent(c.current);
-        else Get<UserState>().currentLevel.reset();
+        if (*c.current)
+            SetCurrent(c.current);
+        else
+            Get<UserState>().currentLevel.reset();
         OpenMap();
         EXPECT_TRUE(log->Contains(Format("world={0}", c.world))) << c.current;
         EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x,
@@ -379,9 +385,11 @@ TEST_F(WorldmapAssemblerTest, OneButtonPerLevelOnItsWorldsStretchInPlayOrder) {
         if (o.contains("id")) byId[o["id"].get<int>()] = o;
         for (const auto& c : o.value("components", nlohmann::json::array()))
             if (c["type"] == "WorldmapButtonView") buttons.push_back(o);
-        for (const auto& ch : o.value("children", nlohmann::json::array())) walk(ch);
+        for (const auto& ch : o.value("children", nlohmann::json::array()))
+            walk(ch);
     };
-    for (const auto& o : map.scene["objects"]) walk(o);
+    for (const auto& o : map.scene["objects"])
+        walk(o);
     ASSERT_EQ(buttons.size(), 6u);
     const int worldOf[] = {1, 1, 2, 2, 2, 3};
     float lastX = -1e9f;
@@ -393,8 +401,10 @@ TEST_F(WorldmapAssemblerTest, OneButtonPerLevelOnItsWorldsStretchInPlayOrder) {
         EXPECT_GT(x, lastX) << "x order is play order";
         const float centre = 20 * (static_cast<float>(worldOf[i]) - 0.5f);
         EXPECT_LE(std::abs(x - centre), 6.01f) << "on its world's path";
-        if (i == 0) EXPECT_TRUE(view["fields"]["prevButton"].is_null());
-        else EXPECT_EQ(view["fields"]["prevButton"], buttons[i - 1]["id"]);
+        if (i == 0)
+            EXPECT_TRUE(view["fields"]["prevButton"].is_null());
+        else
+            EXPECT_EQ(view["fields"]["prevButton"], buttons[i - 1]["id"]);
         lastX = x;
     }
     // A world with one level has it in the middle of its path.
@@ -418,8 +428,8 @@ TEST_F(WorldmapAssemblerTest, BadSourcesAreReportedAndTheRestIsKept) {
         int buttons;
     } cases[] = {
         {"level list not an array", R"({"id": "a1"})", R"({"worlds": [{}]})", 0},
-        {"an entry without a world stops the list", R"([{"id": "a1", "world": 1}, {"id": "a2"}, {"id": "a3", "world": 1}])",
-         R"({"worlds": [{}]})", 1},
+        {"an entry without a world stops the list",
+         R"([{"id": "a1", "world": 1}, {"id": "a2"}, {"id": "a3", "world": 1}])", R"({"worlds": [{}]})", 1},
         {"no worlds in the layout", R"([{"id": "a1", "world": 1}])", R"({"worlds": []})", 1},
         {"a layer without a sprite", R"([{"id": "a1", "world": 1}])", R"({"worlds": [{"layers": [{"z": 3}]}]})", 1},
     };

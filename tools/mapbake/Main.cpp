@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     const nlohmann::json layout = Read(argv[3], ok);
     if (!ok) return 1;
     lw::WorldmapAssembly map = lw::AssembleWorldmap(levels, layout);
-    for (const std::string& e : map.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
+    for (const std::string& e : map.errors)
+        std::fprintf(stderr, "error: %s\n", e.c_str());
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out.parent_path());
     std::ofstream(out) << map.scene.dump(1) << '\n';
