@@ -29,6 +29,8 @@ class Application final {
 public:
     static constexpr double HEADLESS_FRAME_TIME = 1.0 / 60.0;
     static constexpr double TARGET_FRAME_TIME = 1.0 / 60.0;
+    /// At rest the loop wakes this often (milliseconds) unless input comes first.
+    static constexpr int IDLE_TICK_MS = 50;
 
     /// Registers a handler for every platform event (input, window, UI); returns an id for removal.
     static int AddEventHandler(std::function<void(const SDL_Event&)> handler);

@@ -43,6 +43,7 @@ void Texture2D::UpdateRegion(int x, int y, const Bitmap& image, bool premultipli
 }
 
 void Texture2D::Upload(const uint8_t* rgba, int x, int y, int width, int height, bool premultiplied, bool whole) {
+    ++_uploads;
     if (!gl::Available()) {
         // Without a context the texture still knows its size (layout and tests work headless without GL).
         if (whole) {
