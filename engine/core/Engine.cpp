@@ -32,7 +32,14 @@ Engine::~Engine() {
         _scenes->RemoveScene(*s);
     }
     _routines.reset();
-    _systems.clear();
+    // Newest first; a system going away is no longer found by the ones still being torn down.
+    while (!_systems.empty()) {
+        std::unique_ptr<EngineSystem> sys = std::move(_systems.back());
+        _systems.pop_back();
+        std::replace(_slots.begin(), _slots.end(), sys.get(), static_cast<EngineSystem*>(nullptr));
+        sys.reset();
+    }
+    _slots.clear();
     _scenes.reset();
     Resources::ClearCache();
     _instance = nullptr;
