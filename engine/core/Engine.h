@@ -21,6 +21,15 @@ namespace lw {
 class SceneManager;
 class RoutineScheduler;
 
+/// Main-thread times of the last frame, in seconds.
+struct FrameTimings {
+    double total = 0;
+    /// The fixed steps of the engine systems (the physics world's step among them).
+    double physics = 0;
+    /// The systems' drawing (cameras, overlays).
+    double render = 0;
+};
+
 struct EngineSettings {
     bool headless = false;
     /// Rendering can be switched off for pure simulation.
@@ -85,6 +94,7 @@ public:
 
     /// Runs one frame of realDelta seconds.
     void Frame(double realDelta);
+    const FrameTimings& LastFrameTimings() const { return _timings; }
     /// Broadcasts OnApplicationPause to every active component.
     void SetApplicationPaused(bool paused);
     void RequestQuit() { _quitRequested = true; }
@@ -144,6 +154,7 @@ private:
     std::vector<Component*> _componentDestroyQueue;
     std::vector<Scene*> _sweepScenes;
     bool _quitRequested = false;
+    FrameTimings _timings;
     static inline Engine* _instance = nullptr;
 };
 

@@ -1,14 +1,21 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Allocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/render/RenderSystem.h"
 
 namespace lw {
@@ -23,6 +30,13 @@ std::vector<Handler>& Handlers() {
     return handlers;
 }
 int nextHandlerId = 0;
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 long framesRun = 0;
 bool started = false;
 Window window;
@@ -77,8 +91,12 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
     // Windowed, a picture at rest is not drawn again; headless runs draw every frame (tests read them).
     RenderSystem* render = settings.render && window.IsOpen() ? &engine.System<RenderSystem>() : nullptr;
     if (render) render->SetRenderOnChange(!headless);
+    std::optional<FrameStats> stats;
+    if (settings.stats) stats.emplace(Allocations::Counted());
     while (!quit && !engine.QuitRequested() && (settings.frames < 0 || framesRun < settings.frames)) {
         auto frameStart = Clock::now();
+        const double cpuStart = stats ? ProcessCpuSeconds() : 0;
+        const uint64_t allocStart = Allocations::Count();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -123,7 +141,26 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
                 Log::Info("[Application] Screenshot written to {0}", settings.screenshot);
         }
         // A frame that was not drawn is not presented: the window keeps the last picture.
+        const auto presentStart = Clock::now();
         if (window.IsOpen() && drawn) window.Swap();
+        if (stats) {
+            const FrameTimings& t = engine.LastFrameTimings();
+            FrameSample sample;
+            sample.seconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
+            sample.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+            sample.physics = t.physics;
+            sample.render = t.render;
+            sample.update = std::max(0.0, t.total - t.physics - t.render);
+            sample.present = std::chrono::duration<double>(Clock::now() - presentStart).count();
+            if (render) {
+                sample.drawCalls = render->LastFrameStats().drawCalls;
+                sample.targetSwitches = render->LastFrameStats().targetSwitches;
+            }
+            sample.allocations = Allocations::Count() - allocStart;
+            sample.drawn = drawn;
+            std::string line = stats->Add(sample);
+            if (!line.empty()) std::printf("%s\n", line.c_str());
+        }
         restingFrames = drawn ? 0 : restingFrames + 1;
         if (headless) continue;
         if (restingFrames >= 2) {
@@ -137,6 +174,8 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
             std::this_thread::sleep_until(target);
         }
     }
+    if (stats) std::printf("%s\n", stats->Closing().c_str());
+    std::fflush(stdout);
     return 0;
 }
 

@@ -21,6 +21,8 @@ struct AppSettings {
     int frames = -1;
     /// A PNG of the last frame, written before the loop ends.
     std::string screenshot;
+    /// Print frame statistics every second and at the end (--stats).
+    bool stats = false;
     /// Called once per frame before the engine frame (for tools that drive the game).
     std::function<void()> beforeFrame;
 };
