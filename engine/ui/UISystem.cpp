@@ -14,6 +14,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Texture2D.h"
 
 namespace lw {
 
@@ -131,6 +134,7 @@ void UISystem::Draw() {
         ctx.order = &order;
         e.graphic->Emit(ctx);
     }
+    DrawFocusRing(order);
     Mat4 projection = Mat4::Orthographic(0, static_cast<float>(w), 0, static_cast<float>(h), -1, 1);
     _list.Draw(Mat4::Identity(), projection, static_cast<float>(w), static_cast<float>(h), _stats);
     if (Engine::Exists()) {
@@ -219,6 +223,173 @@ bool UISystem::HandleEvent(const SDL_Event& e) {
     default:
         return false;
     }
+}
+
+} // namespace lw
+
+namespace lw {
+
+UIRect UISystem::ScreenRectOf(const Selectable& s) {
+    if (auto* rt = s.GetObject().GetComponent<RectTransform>()) return rt->ScreenRect();
+    return {};
+}
+
+bool UISystem::IsFocusable(const Selectable& s) const {
+    if (!s.IsInteractable() || !s.IsActiveAndEnabled()) return false;
+    const UIRect r = ScreenRectOf(s);
+    if (r.width <= 0 || r.height <= 0) return false;
+    // Reachable: a press at its centre would land on it (not hidden under a panel or another screen).
+    return RaycastLaidOut({r.x + r.width * 0.5f, r.y + r.height * 0.5f}).handler == &s;
+}
+
+void UISystem::FocusablesLaidOut(std::vector<Selectable*>& out) const {
+    out.clear();
+    for (const Element& e : _elements) {
+        Selectable* h = e.handler;
+        if (!h || !e.state.blocks || std::find(out.begin(), out.end(), h) != out.end()) continue;
+        if (IsFocusable(*h)) out.push_back(h);
+    }
+    // Reading order: rows from the top (a small tolerance keeps one row together), then left to right.
+    std::stable_sort(out.begin(), out.end(), [](Selectable* a, Selectable* b) {
+        const UIRect ra = ScreenRectOf(*a), rb = ScreenRectOf(*b);
+        const float ya = ra.y + ra.height * 0.5f, yb = rb.y + rb.height * 0.5f;
+        const float tolerance = 0.25f * std::min(ra.height, rb.height);
+        if (std::abs(ya - yb) > tolerance) return ya > yb;
+        return ra.x + ra.width * 0.5f < rb.x + rb.width * 0.5f;
+    });
+}
+
+std::vector<Selectable*> UISystem::Focusables() {
+    Refresh();
+    std::vector<Selectable*> out;
+    FocusablesLaidOut(out);
+    return out;
+}
+
+void UISystem::SetFocus(Selectable* element) {
+    _focused = element ? element->WeakAs<Selectable>() : WeakPtr<Selectable>();
+}
+
+Selectable* UISystem::Focused() {
+    Selectable* f = _focused.Get();
+    if (!f) return nullptr;
+    Refresh();
+    if (!IsFocusable(*f)) {
+        _focused.Reset();
+        return nullptr;
+    }
+    return f;
+}
+
+namespace {
+
+Vec2 CentreOf(const UIRect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+/// The nearest element in a direction: ahead of the focus along dir, scored by the distance ahead plus
+/// twice the distance sideways, so a button straight ahead wins over a nearer one off to the side.
+Selectable* Nearest(Selectable& from, const std::vector<Selectable*>& all, Vec2 dir) {
+    const UIRect fr = UISystem::ScreenRectOf(from);
+    const Vec2 fc = CentreOf(fr);
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : all) {
+        if (s == &from) continue;
+        const UIRect r = UISystem::ScreenRectOf(*s);
+        const Vec2 d = CentreOf(r) - fc;
+        const float ahead = d.x * dir.x + d.y * dir.y;
+        const float side = std::abs(d.x * dir.y - d.y * dir.x);
+        // At least a little ahead, and within 60 degrees either side of the direction.
+        if (ahead <= 1.0f || side > ahead * 1.75f) continue;
+        const float score = ahead + 2 * side;
+        if (!best || score < bestScore) {
+            best = s;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool UISystem::Navigate(uint32_t nav) {
+    if (nav == 0) return false;
+    Refresh();
+    FocusablesLaidOut(_focusables);
+    Selectable* focused = _focused.Get();
+    if (focused && std::find(_focusables.begin(), _focusables.end(), focused) == _focusables.end()) {
+        _focused.Reset();
+        focused = nullptr;
+    }
+    auto has = [nav](NavKey k) { return (nav & static_cast<uint32_t>(k)) != 0; };
+    if (has(NavKey::Submit) && focused) {
+        focused->Submit();
+        return true;
+    }
+    const uint32_t moves = nav & ~static_cast<uint32_t>(NavKey::Submit);
+    if (moves == 0 || _focusables.empty()) return false;
+    if (!focused) {
+        // The first move shows the focus on the first element; it does not skip past it.
+        SetFocus(has(NavKey::Previous) ? _focusables.back() : _focusables.front());
+        return true;
+    }
+    Selectable* next = nullptr;
+    if (has(NavKey::Next) || has(NavKey::Previous)) {
+        auto it = std::find(_focusables.begin(), _focusables.end(), focused);
+        const size_t n = _focusables.size();
+        const size_t i = static_cast<size_t>(it - _focusables.begin());
+        next = _focusables[has(NavKey::Next) ? (i + 1) % n : (i + n - 1) % n];
+    } else {
+        Vec2 dir{0, 0};
+        if (has(NavKey::Up)) dir.y += 1;
+        if (has(NavKey::Down)) dir.y -= 1;
+        if (has(NavKey::Right)) dir.x += 1;
+        if (has(NavKey::Left)) dir.x -= 1;
+        if (dir.x == 0 && dir.y == 0) return false;
+        const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+        next = Nearest(*focused, _focusables, {dir.x / len, dir.y / len});
+    }
+    if (!next) return false;
+    SetFocus(next);
+    return true;
+}
+
+void UISystem::ProcessInput(const InputFrame& frame) {
+    for (const Touch& t : frame.touches) {
+        if (t.phase == TouchPhase::Began) PointerDown(t.position);
+        else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) PointerUp(t.position);
+    }
+    if (frame.pointerPosition.x != _lastPointer.x || frame.pointerPosition.y != _lastPointer.y) {
+        _lastPointer = frame.pointerPosition;
+        PointerMove(frame.pointerPosition);
+    }
+    Navigate(frame.navPressed);
+}
+
+void UISystem::DrawFocusRing(int& order) {
+    Selectable* f = _focused.Get();
+    if (!f) return;
+    const Element* element = nullptr;
+    for (const Element& e : _elements)
+        if (e.handler == f && e.rect == f->GetObject().GetComponent<RectTransform>()) element = &e;
+    if (!element || !IsFocusable(*f)) return;
+    // A warm ring just outside the element, in the element's own space so it turns and scales with it.
+    UIDrawContext ctx;
+    ctx.list = &_list;
+    ctx.material = _material.get();
+    ctx.rect = element->rect;
+    ctx.alpha = element->state.alpha;
+    ctx.scale = element->scale;
+    ctx.order = &order;
+    const UIRect r = element->rect->Rect();
+    const float gap = 10, w = 8;
+    const float x0 = r.x - gap, y0 = r.y - gap, x1 = r.x + r.width + gap, y1 = r.y + r.height + gap;
+    const AtlasGlyph& white = FontLibrary::Get().Atlas().White();
+    const Color ring{1.0f, 0.84f, 0.42f, 1};
+    const Texture* tex = white.page;
+    ctx.Quad(x0 - w, y0 - w, x1 + w, y0, white.uv, ring, tex);
+    ctx.Quad(x0 - w, y1, x1 + w, y1 + w, white.uv, ring, tex);
+    ctx.Quad(x0 - w, y0, x0, y1, white.uv, ring, tex);
+    ctx.Quad(x1, y0, x1 + w, y1, white.uv, ring, tex);
 }
 
 } // namespace lw

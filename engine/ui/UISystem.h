@@ -2,7 +2,14 @@
 // UISystem: lays out and draws the screen-space canvases (over all cameras, in sort order) and routes the
 // pointer to them. The pointer goes to the UI first: PointerDown/PointerUp/PointerMove (screen pixels,
 // origin bottom-left) return true when a UI element under the pointer took it, and world input should then
-// ignore that press. HandleEvent does the same for SDL mouse and touch events.
+// ignore that press. HandleEvent does the same for SDL mouse and touch events. In the running game the input
+// system hands every frame to ProcessInput instead, so recorded input presses the same buttons on replay.
+//
+// Focus (keyboard, gamepad, switch access): every active, interactable button that a press at its centre
+// would reach is focusable. Arrow keys and the d-pad move the focus to the nearest focusable element in that
+// direction on screen (spatial navigation); Tab and Shift+Tab walk them in reading order; Enter, Space and the
+// gamepad's A press the focused one. A screen names the element focused when it opens with SetFocus. The
+// focused element is drawn with a ring over it.
 
 #include <SDL.h>
 
@@ -12,6 +19,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
+#include "engine/input/InputFrame.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/RectTransform.h"
 
@@ -50,6 +58,20 @@ public:
     /// Feeds SDL mouse and touch events; true when the UI took the event.
     bool HandleEvent(const SDL_Event& event);
 
+    /// One frame of input: presses and releases of every touch (the mouse included), hover, and focus keys.
+    void ProcessInput(const InputFrame& frame);
+
+    /// Focuses an element (null clears the focus). The focus is dropped when the element stops being focusable.
+    void SetFocus(Selectable* element);
+    /// The focused element, or null.
+    Selectable* Focused();
+    /// The focusable elements in reading order (top row first, left to right).
+    std::vector<Selectable*> Focusables();
+    /// Moves or presses the focus by NavKey bits; true when something happened.
+    bool Navigate(uint32_t navKeys);
+    /// The screen rectangle of a selectable (its RectTransform), in pixels.
+    static UIRect ScreenRectOf(const Selectable& element);
+
     const RenderStats& LastDrawStats() const { return _stats; }
 
 private:
@@ -69,6 +91,9 @@ private:
         float scale;
     };
     Hit RaycastLaidOut(Vec2 screen) const;
+    bool IsFocusable(const Selectable& s) const;
+    void FocusablesLaidOut(std::vector<Selectable*>& out) const;
+    void DrawFocusRing(int& order);
     void Visit(Object& o, const UIRect& parentRect, const Mat4& parentToScreen, State state, float scale, bool root);
 
     std::vector<Canvas*> _canvases;
@@ -77,6 +102,9 @@ private:
     // Weak: the element may be destroyed between a press and its release.
     WeakPtr<Selectable> _pressed;
     WeakPtr<Selectable> _hovered;
+    WeakPtr<Selectable> _focused;
+    std::vector<Selectable*> _focusables;
+    Vec2 _lastPointer{-1, -1};
     DrawList _list;
     std::shared_ptr<Material> _material;
     RenderStats _stats;

@@ -14,6 +14,16 @@
 #include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmMediator.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/ui/HomeMediator.h"
+#include "game/ui/HomeView.h"
+#include "game/ui/MenuButtonMediator.h"
+#include "game/ui/MenuButtonView.h"
+#include "game/ui/MenuMediator.h"
+#include "game/ui/MenuView.h"
+#include "game/ui/PauseButtonMediator.h"
+#include "game/ui/PauseButtonView.h"
+#include "game/ui/PauseMenuMediator.h"
+#include "game/ui/PauseMenuView.h"
 #include "game/ui/PopupsMediator.h"
 #include "game/ui/PopupsView.h"
 #include "game/ui/SlideInsMediator.h"
@@ -34,6 +44,11 @@ void BindMediators::Execute() {
     MediationBinder& b = context->mediationBinder;
     b.Bind<InitView, InitMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
+    b.Bind<HomeView, HomeMediator>();
+    b.Bind<MenuButtonView, MenuButtonMediator>();
+    b.Bind<MenuView, MenuMediator>();
+    b.Bind<PauseButtonView, PauseButtonMediator>();
+    b.Bind<PauseMenuView, PauseMenuMediator>();
     b.Bind<LevelView, LevelMediator>();
     b.Bind<LevelEndView, LevelEndMediator>();
     b.Bind<LevelProgressView, LevelProgressMediator>();
