@@ -319,8 +319,23 @@ void Input::BuildLiveFrame() {
         _frame.touches.push_back(t.touch);
 }
 
+void Input::ClaimUiPress() {
+    // A finger or the mouse pressing a button is the button's, not the game's: the guide does not fly and a
+    // waiting level does not start when the player taps pause. The space bar and the gamepad are not at a place.
+    if (_frame.pointerPressed && !_spaceHeld && !_padHeld) {
+        auto* ui = Engine::Get().FindSystem<UISystem>();
+        const Vec2 at = _frame.pointerPosition;
+        if (_uiHitTest ? false : ui && ui->Raycast(at).handler) _pressOnUi = true;
+    }
+    if (!_pressOnUi) return;
+    if (_frame.pointerReleased || !_frame.pointerHeld) _pressOnUi = false;
+    _frame.pointerPressed = _frame.pointerHeld = _frame.pointerReleased = false;
+}
+
 void Input::BeginFrame() {
     BuildLiveFrame();
+    // Live input only: a replayed frame carries what was decided when it was recorded.
+    if (!_recorder.IsReplaying()) ClaimUiPress();
     if (_recorder.IsReplaying()) _recorder.NextReplayFrame(_frame);
     _recorder.Record(_frame);
     if (_pauseChanged) {

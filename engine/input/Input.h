@@ -148,6 +148,7 @@ private:
     void Move(int64_t id, Vec2 position);
     void End(int64_t id, Vec2 position, TouchPhase phase);
     void UpdateHeld();
+    void ClaimUiPress();
 
     std::vector<RawEvent> _raw;
     std::vector<RawEvent> _processing;
@@ -158,6 +159,8 @@ private:
     bool _mouseHeld = false;
     bool _spaceHeld = false;
     bool _padHeld = false;
+    // The current press began on a UI button: the game does not see it as the primary pointer.
+    bool _pressOnUi = false;
     // Left-stick direction per axis (-1, 0, 1), so one push of the stick is one navigation step.
     int _stickX = 0;
     int _stickY = 0;

@@ -239,6 +239,24 @@ TEST_F(PlayerPath, PauseFreezesTheLevelsTimeAndSoundAndResumeRestoresThem) {
     EXPECT_TRUE(source.IsPlaying());
 }
 
+TEST_F(PlayerPath, TappingPauseIsNotTheLevelsFirstTouch) {
+    BootIntoFirstLevel();
+    Frames(40);
+    Tap(ButtonNamed("PauseButton"));
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    Tap(ButtonNamed("Resume"));
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    Frames(30);
+    EXPECT_FALSE(log->Contains("[HandleLevelStarted]"));
+    EXPECT_FALSE(engine->FindObjectOfType<GuideView>()->Started);
+    // A touch on the level itself starts it.
+    Input::InjectTouch(8, TouchPhase::Began, {400, 300});
+    Frames(2);
+    Input::InjectTouch(8, TouchPhase::Ended, {400, 300});
+    Frames(2);
+    EXPECT_TRUE(log->Contains("[HandleLevelStarted]"));
+}
+
 TEST_F(PlayerPath, GoingToTheBackgroundPausesOnce) {
     BootIntoFirstLevel();
     Input::InjectPause(true);
