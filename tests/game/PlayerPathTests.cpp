@@ -334,5 +334,69 @@ TEST_F(PlayerPath, TheGateOpensOnlyForTheRightAnswerAndOnlyWebAddresses) {
     }
 }
 
+TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
+    // The widest and the narrowest screens a phone or a monitor gives, at the height a child's finger was
+    // measured for: a button of 88 pixels at 720 rows is about 9 mm on a phone.
+    struct Size {
+        const char* name;
+        int w, h;
+    };
+    const Size sizes[] = {{"4:3", 960, 720}, {"16:9", 1280, 720}, {"19.5:9", 1560, 720}, {"21:9", 1680, 720}};
+    auto check = [&](const char* screen, int buttons) {
+        for (const Size& size : sizes) {
+            engine->System<RenderSystem>().SetScreenSize(size.w, size.h);
+            engine->System<UISystem>().Refresh();
+            int checked = 0;
+            for (Button* b : engine->FindObjectsOfType<Button>()) {
+                const UIRect r = UISystem::ScreenRectOf(*b);
+                const std::string where = std::string(screen) + " " + size.name + " " + b->GetObject().Name();
+                EXPECT_GE(std::min(r.width, r.height), 88.0f) << where;
+                EXPECT_GE(r.x, 0.0f) << where;
+                EXPECT_GE(r.y, 0.0f) << where;
+                EXPECT_LE(r.x + r.width, static_cast<float>(size.w)) << where;
+                EXPECT_LE(r.y + r.height, static_cast<float>(size.h)) << where;
+                ++checked;
+            }
+            EXPECT_EQ(checked, buttons) << screen;
+        }
+        engine->System<RenderSystem>().SetScreenSize(1280, 720);
+    };
+    BootToHome();
+    SceneSwitchDef again;
+    again.target = "04_Home";
+    SceneSwitch::Run(Context(), again);
+    ASSERT_TRUE(RunUntil([&] { return Loaded("04_Home"); })) << Joined();
+    // Open every panel so all of its buttons are laid out: the side menu and the parental gate.
+    Tap(ButtonNamed("MenuButton"));
+    Frames(40);
+    Tap(ButtonNamed("SoundtrackEntry"));
+    // Home: start, settings, map, menu; the menu's six entries; the gate's nine digits and its close button.
+    check("home, side menu and gate", 4 + 6 + 10);
+    Back();
+
+    Get<UserState>().currentLevel = *Get<WorldConfigService>().GetLevelById("w01_01");
+    Context().Dispatch(EventId::LOAD_LEVEL);
+    ASSERT_TRUE(RunUntil([&] { return Loaded("w01_01"); }, 1200)) << Joined();
+    ASSERT_TRUE(RunUntil([&] { return engine->FindByName("PauseButton")->ActiveSelf(); }, 300));
+    check("level", 1);
+    Tap(ButtonNamed("PauseButton"));
+    check("pause menu", 4);
+}
+
+TEST_F(PlayerPath, TheHomeScreenComesBackWhenTheSettingsScreenCloses) {
+    BootToHome();
+    auto* home = engine->FindObjectOfType<HomeView>();
+    Object* content = &home->content->GetObject();
+    // As the settings screen will: home hides itself, settings opens and later closes.
+    Context().Dispatch(EventId::UI_SCREENS_HIDE, std::vector<UIScreenId>{UIScreenId::Home});
+    Frames(40);
+    EXPECT_FALSE(content->ActiveSelf());
+    Context().Dispatch(EventId::UI_SCREENS_HIDE, std::vector<UIScreenId>{UIScreenId::Settings});
+    Frames(40);
+    EXPECT_TRUE(content->ActiveSelf());
+    EXPECT_EQ(home->content->Alpha(), 1.0f);
+    EXPECT_EQ(FocusedName(), "StartButton");
+}
+
 } // namespace
 } // namespace lw::test
