@@ -9,7 +9,9 @@
 // would reach is focusable. Arrow keys and the d-pad move the focus to the nearest focusable element in that
 // direction on screen (spatial navigation); Tab and Shift+Tab walk them in reading order; Enter, Space and the
 // gamepad's A press the focused one. A screen names the element focused when it opens with SetFocus. The
-// focused element is drawn with a ring over it.
+// focused element is drawn with a ring over it. Objects of the world that take presses (a collider with a
+// pointer handler, such as the world map's level buttons) are focusable too when they are on screen and not
+// under the interface; pressing one gives it the press, release and click a tap would.
 
 #include <SDL.h>
 
@@ -67,6 +69,10 @@ public:
     Selectable* Focused();
     /// The focusable elements in reading order (top row first, left to right).
     std::vector<Selectable*> Focusables();
+    /// Focuses an object of the world that takes presses (null clears the focus).
+    void SetFocus(Object* worldObject);
+    /// The focused world object, or null.
+    Object* FocusedObject();
     /// Moves or presses the focus by NavKey bits; true when something happened.
     bool Navigate(uint32_t navKeys);
     /// The screen rectangle of a selectable (its RectTransform), in pixels.
@@ -91,8 +97,17 @@ private:
         float scale;
     };
     Hit RaycastLaidOut(Vec2 screen) const;
+    struct Target {
+        Selectable* ui = nullptr;
+        Object* world = nullptr;
+        UIRect rect;
+    };
     bool IsFocusable(const Selectable& s) const;
     void FocusablesLaidOut(std::vector<Selectable*>& out) const;
+    void CollectTargets(std::vector<Target>& out) const;
+    bool WorldRect(Object& o, UIRect& rect) const;
+    bool IsWorldFocusable(Object& o, UIRect* rect) const;
+    void PressWorld(Object& o, const UIRect& rect);
     void DrawFocusRing(int& order);
     void Visit(Object& o, const UIRect& parentRect, const Mat4& parentToScreen, State state, float scale, bool root);
 
@@ -103,7 +118,9 @@ private:
     WeakPtr<Selectable> _pressed;
     WeakPtr<Selectable> _hovered;
     WeakPtr<Selectable> _focused;
+    WeakPtr<Object> _focusedWorld;
     std::vector<Selectable*> _focusables;
+    std::vector<Target> _targets;
     Vec2 _lastPointer{-1, -1};
     DrawList _list;
     std::shared_ptr<Material> _material;

@@ -10,6 +10,7 @@
 #include "game/state/UIState.h"
 #include "game/state/UserState.h"
 #include "game/state/WorldConfigService.h"
+#include "game/ui/SettingsView.h"
 
 namespace lw {
 
@@ -80,8 +81,13 @@ void HomeMediator::OnStart() {
 void HomeMediator::OnSettings() {
     if (!acceptingHomeInput()) return;
     PlayClick();
-    // Until the settings screen exists nothing answers this request, so the home screen stays up.
-    Log::Info("[HomeMediator::OnSettings] The settings screen is not part of this build yet; nothing opens");
+    // Home makes room for the settings screen (and comes back when it closes). While no loaded scene holds
+    // the settings screen nothing would answer, so home stays up.
+    if (Engine::Get().FindObjectOfType<SettingsView>(true)) {
+        Hide();
+    } else {
+        Log::Info("[HomeMediator::OnSettings] No settings screen is loaded; nothing opens");
+    }
     Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::Settings});
 }
 

@@ -9,6 +9,9 @@
 #include "game/services/OutboundLink.h"
 #include "game/state/ConfigService.h"
 #include "game/state/UIState.h"
+#include "game/ui/LanguageView.h"
+#include "game/ui/SettingsView.h"
+#include "engine/core/Engine.h"
 
 namespace lw {
 
@@ -49,7 +52,8 @@ void MenuMediator::Hide() {
 
 void MenuMediator::OnSettings() {
     PlayClick();
-    Log::Info("[MenuMediator::OnSettings] The settings screen is not part of this build yet; nothing opens");
+    if (!Engine::Get().FindObjectOfType<SettingsView>(true))
+        Log::Info("[MenuMediator::OnSettings] No settings screen is loaded; nothing opens");
     Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::Settings});
 }
 
@@ -60,7 +64,8 @@ void MenuMediator::OnMap() {
 
 void MenuMediator::OnLanguage() {
     PlayClick();
-    Log::Info("[MenuMediator::OnLanguage] The language screen is not part of this build yet; nothing opens");
+    if (!Engine::Get().FindObjectOfType<LanguageView>(true))
+        Log::Info("[MenuMediator::OnLanguage] No language screen is loaded; nothing opens");
     Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::Languages});
 }
 

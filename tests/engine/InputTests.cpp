@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 #include "tests/support/EngineFixture.h"
 
 namespace lw::test {
@@ -257,6 +258,47 @@ TEST_F(InputTest, WithoutHooksPointsGoThroughTheMainCamera) {
     Input::InjectPointer(false, centre);
     Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"down:Target", "up:Target", "click:Target"}));
+}
+
+TEST_F(InputTest, WorldButtonsOnScreenTakeTheFocusAndEnterPressesThem) {
+    // Level buttons of a map are colliders with a press handler in the world, seen through the main camera.
+    Engine::Get().System<RenderSystem>().SetScreenSize(800, 600);
+    Object& camObject = engine->CreateObject("Camera");
+    camObject.SetTag("MainCamera");
+    camObject.GetTransform().SetPosition({0, 0, -20});
+    camObject.AddComponent<Camera>();
+    std::vector<std::string> log;
+    auto button = [&](const char* name, Vec3 at) -> Object& {
+        Object& o = engine->CreateObject(name);
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<CircleCollider2D>().SetRadius(0.8f);
+        o.AddComponent<PressLog>().out = &log;
+        return o;
+    };
+    Object& first = button("Level1", {-4, -1, 0});
+    button("Level2", {0, -0.5f, 0});
+    button("Level3", {4, -1, 0});
+    button("FarAway", {60, 0, 0}); // off screen: not focusable
+    engine->CreateObject("Rock").AddComponent<BoxCollider2D>(); // no press handler: not a button
+    UISystem& ui = engine->System<UISystem>();
+    auto focused = [&] { return ui.FocusedObject() ? ui.FocusedObject()->Name() : std::string("none"); };
+    ui.SetFocus(&first);
+    EXPECT_EQ(focused(), "Level1");
+    Input::InjectNav(NavKey::Right);
+    Frame();
+    EXPECT_EQ(focused(), "Level2");
+    Input::InjectNav(NavKey::Right);
+    Frame();
+    EXPECT_EQ(focused(), "Level3");
+    Input::InjectNav(NavKey::Right);
+    Frame();
+    EXPECT_EQ(focused(), "Level3");
+    Input::InjectNav(NavKey::Next);
+    Frame();
+    EXPECT_EQ(focused(), "Level2"); // reading order: Level2 (a little higher) first, then Level1, Level3
+    Input::InjectNav(NavKey::Submit);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"down:Level2", "up:Level2", "click:Level2"}));
 }
 
 TEST_F(InputTest, BackKeyFromEscapeAndPlatformBackOncePerPress) {
