@@ -274,8 +274,10 @@ std::vector<Selectable*> UISystem::Focusables() {
 }
 
 void UISystem::SetFocus(Selectable* element) {
+    const bool changed = element != _focused.Get();
     _focusedWorld.Reset();
     _focused = element ? element->WeakAs<Selectable>() : WeakPtr<Selectable>();
+    if (changed) onFocusChanged.Raise(element);
 }
 
 Selectable* UISystem::Focused() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
 #include "engine/input/InputFrame.h"
@@ -69,6 +70,9 @@ public:
     Selectable* Focused();
     /// The focusable elements in reading order (top row first, left to right).
     std::vector<Selectable*> Focusables();
+    /// Raised when the focus moves to another interface element (null: to none or to a world object), so a
+    /// screen can scroll the focused element into view.
+    Event<Selectable*> onFocusChanged;
     /// Focuses an object of the world that takes presses (null clears the focus).
     void SetFocus(Object* worldObject);
     /// The focused world object, or null.
