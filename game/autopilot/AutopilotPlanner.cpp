@@ -47,7 +47,7 @@ float AutopilotPlanner::Score(const GuideMotionModel& model, GuideMotionState st
         }
         if (goal.target) closest = std::min(closest, Vec2::Distance(state.position, *goal.target));
     }
-    float progress = state.position.x - start.x;
+    float progress = Vec2::Dot(state.position - start, goal.heading);
     float score = progress * (1.0f - goal.targetWeight) - discomfort * 4.0f;
     if (goal.target) score -= closest * goal.targetWeight * 2.0f;
     // Ending with a fast fall or climb leaves little room to react: prefer calm ends.

@@ -29,6 +29,8 @@ struct AutopilotGoal {
     std::optional<Vec2> target;
     /// How much reaching the target matters against flying on (0..1); rises as the light runs low.
     float targetWeight = 0.5f;
+    /// The way on (unit length): right in normal flight, up a shaft, left in a reversing stretch.
+    Vec2 heading{1, 0};
 };
 
 struct AutopilotSettings {

@@ -19,6 +19,8 @@
 #include "game/state/Configuration.h"
 #include "game/state/Game.h"
 #include "game/state/UserState.h"
+#include "game/gameplay/SpecialSpot.h"
+#include "game/world/FlightLine.h"
 #include "game/world/LevelLayers.h"
 #include "game/world/LightController.h"
 
@@ -86,10 +88,12 @@ void Autoplay::BeforeFrame() {
             _startX = start->GetTransform().Position().x;
         if (Object* end = Engine::Get().FindByName("LevelEnd")) _endX = end->GetTransform().Position().x;
         _result.levelLength = _endX - _startX;
+        // Count the level's spots, not its wisps: after a reload at a flower the wisps gathered before it are
+        // not spawned again, but they are still the level's.
         _result.wispsInLevel = 0;
         _result.specialsInLevel = 0;
-        for (CollectableWisp* w : Engine::Get().FindObjectsOfType<CollectableWisp>(true)) {
-            if (dynamic_cast<SpecialWisp*>(w)) ++_result.specialsInLevel;
+        for (CollectSpot* spot : Engine::Get().FindObjectsOfType<CollectSpot>(true)) {
+            if (dynamic_cast<SpecialSpot*>(spot)) ++_result.specialsInLevel;
             else ++_result.wispsInLevel;
         }
     }
@@ -128,14 +132,21 @@ void Autoplay::Steer() {
     }
     GuideMotionModel model(movement->Rule(), GuideBodyModel::FromBody(*body, PhysicsWorld::Get().Gravity()));
     Vec2 pos = body->Position();
-    // Head for the nearest wisp ahead that is not yet gathered; the lower the light, the more it matters.
+    // Head along the level's easy line (up a shaft, left through a reversing stretch), and for the nearest
+    // wisp ahead on it that is not yet gathered; the lower the light, the more the wisp matters.
     AutopilotGoal goal;
+    const FlightLine* line = Engine::Get().FindObjectOfType<FlightLine>();
+    float here = line ? line->Along(pos) : pos.x;
+    if (line) {
+        Vec2 ahead = line->PointAt(here + 4.0f) - pos;
+        if (ahead.Length() > 0.5f) goal.heading = ahead.Normalized();
+    }
     float light = guide->LightController ? guide->LightController->lightValue() : 1.0f;
     float bestDx = 1e9f;
     for (CollectableWisp* w : Engine::Get().FindObjectsOfType<CollectableWisp>()) {
         if (w->IsActivated() && !dynamic_cast<SpecialWisp*>(w)) continue;
         Vec2 wp = w->GetTransform().Position().XY();
-        float dx = wp.x - pos.x;
+        float dx = line ? line->Along(wp) - here : wp.x - pos.x;
         if (dx < -0.5f || dx > 22.0f) continue;
         // Special wisps only while the light allows a detour.
         if (dynamic_cast<SpecialWisp*>(w) && light < 0.35f) continue;
