@@ -108,6 +108,14 @@ void Autoplay::BeforeFrame() {
     if (guide->LightController && guide->Started)
         _result.lowestLight = std::min(_result.lowestLight, guide->LightController->lightValue());
     _bestX = std::max(_bestX, guide->Body()->Position().x);
+    if (guide->Started) {
+        // The planner's world keeps a wider margin (0.45) than the guide's own radius (0.3): measure from the
+        // guide's rim.
+        float clearance = _world->Clearance(guide->Body()->Position(), 1.0f) + (0.45f - 0.3f);
+        bool near = clearance < Autoplay::NEAR_MISS;
+        if (near && !_near) ++_result.nearMisses;
+        _near = near;
+    }
     if (_startTime >= 0) _result.flightTime = static_cast<float>(Time::GameTime() - _startTime);
     if (_result.flightTime > _options.timeLimit) _done = true;
     if (_options.steer) Steer();
@@ -173,10 +181,10 @@ std::string Autoplay::Summary() const {
     // Gathered wisps are the ones that joined the swarm: the level's total less those still waiting.
     char line[256];
     std::snprintf(line, sizeof line,
-                  "[Autoplay] %s %s: %s time=%.1f s lowest-light=%.2f wisps=%d/%d special=%d/%d failures=%d length=%.0f",
+                  "[Autoplay] %s %s: %s time=%.1f s lowest-light=%.2f wisps=%d/%d special=%d/%d failures=%d length=%.0f near-misses=%d",
                   _options.level.c_str(), _options.difficulty.c_str(), _result.finished ? "finished" : "not finished",
                   _result.flightTime, _result.lowestLight, _result.wisps, _result.wispsInLevel, _result.specials,
-                  _result.specialsInLevel, _result.failures, _result.levelLength);
+                  _result.specialsInLevel, _result.failures, _result.levelLength, _result.nearMisses);
     return line;
 }
 
