@@ -32,7 +32,7 @@ float AutopilotPlanner::Score(const GuideMotionModel& model, GuideMotionState st
         state = model.Step(state, PressedAt(p, step), dt);
         bool check = step < 6 || step % _settings.checkEvery == 0 || step == _settings.horizon - 1;
         if (check) {
-            if (world.Blocked(lastChecked, state.position)) {
+            if (world.BlockedAt(lastChecked, state.position, static_cast<float>(step + 1) * dt)) {
                 // A collision late in the horizon is less certain and less bad than one right ahead.
                 return -10000.0f + static_cast<float>(step) * 100.0f;
             }

@@ -20,6 +20,11 @@ public:
     virtual ~IAutopilotWorld() = default;
     /// True when a guide moving from a to b would touch something solid or harmful.
     virtual bool Blocked(Vec2 a, Vec2 b) const = 0;
+    /// The same for the stretch flown secondsAhead from now, for levels whose hazards move.
+    virtual bool BlockedAt(Vec2 a, Vec2 b, float secondsAhead) const {
+        (void)secondsAhead;
+        return Blocked(a, b);
+    }
     /// Free space around p up to maxDistance (the nearest solid thing above or below, in units).
     virtual float Clearance(Vec2 p, float maxDistance) const = 0;
 };

@@ -164,6 +164,7 @@ void Autoplay::Steer() {
         }
     }
     goal.targetWeight = goal.target ? std::clamp(0.35f + (1.0f - light) * 0.5f, 0.35f, 0.8f) : 0.0f;
+    _world->Refresh();
     bool press = _planner.Decide(model, {pos, body->Velocity()}, Time::FixedDeltaTime(), goal, *_world);
     Input::InjectSpace(press);
 }
@@ -173,7 +174,10 @@ void Autoplay::Progress() {
     if (_result.flightTime - _lastReport < 5.0) return;
     _lastReport = _result.flightTime;
     int share = static_cast<int>(100 * std::clamp((_bestX - _startX) / (_endX - _startX), 0.0f, 1.0f));
-    std::printf("autoplay %s: %3d%% of the level, %.0f s\n", _options.level.c_str(), share, _result.flightTime);
+    Vec2 at{};
+    if (GuideView* guide = Engine::Get().FindObjectOfType<GuideView>(); guide && guide->Body()) at = guide->Body()->Position();
+    std::printf("autoplay %s: %3d%% of the level, %.0f s, at (%.1f, %.1f)\n", _options.level.c_str(), share,
+                _result.flightTime, static_cast<double>(at.x), static_cast<double>(at.y));
     std::fflush(stdout);
 }
 

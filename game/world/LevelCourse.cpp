@@ -278,14 +278,14 @@ void ShaftPiece(PieceContext& c) {
         c.w.Ceiling(x1 - 0.6f, a.ceiling, true);
         c.w.Ceiling(x1, a.ceiling + rise, true);
     }
-    // A ledge halfway gives the climb a resting shape and the special a nook behind it.
-    float ly = a.floor + rise * 0.5f + (rise >= 0 ? 0.0f : (a.ceiling - a.floor));
+    // A ledge halfway up the near wall gives the climb a resting shape and the special a place above it.
     if (Flag(c.piece, "ledge", true)) {
-        float lx = rise >= 0 ? x0 + 0.3f : x1 - 0.3f, dir = rise >= 0 ? 1.0f : -1.0f;
-        c.w.Shape(c.name + "_ledge", {{lx - dir * 1.5f, ly - 0.8f}, {lx + dir * 3.0f, ly - 0.3f}, {lx + dir * 3.2f, ly + 0.2f},
-                                      {lx - dir * 1.5f, ly + 0.5f}},
+        float ly = rise >= 0 ? a.ceiling + rise * 0.45f : a.floor + rise * 0.5f;
+        float lx = x0 + 0.3f;
+        c.w.Shape(c.name + "_ledge", {{lx - 1.5f, ly - 0.8f}, {lx + 2.4f, ly - 0.3f}, {lx + 2.6f, ly + 0.2f},
+                                      {lx - 1.5f, ly + 0.5f}},
                   false);
-        c.SpecialIfWanted({lx + dir * 1.4f, ly + (rise >= 0 ? 1.4f : -1.6f)}, false);
+        c.SpecialIfWanted({lx + 1.2f, ly + 1.4f}, false);
     }
     float m0 = a.Mid(), m1 = a.Mid() + rise;
     c.FlowerAtEntrance(false);
@@ -311,9 +311,13 @@ void GatePiece(PieceContext& c) {
     if (timer == "cog") {
         c.w.Place("Cog", {mid, gc + 0.1f}).emplace("fields", json{{"RotatingCog", {{"rotationSpeed", Num(c.piece, "speed", 60)}}}});
     } else {
-        json& s = c.w.Place("Smasher", {mid, gf - 0.05f});
+        // The block is stretched to the gap, so when it is down nothing gets past above it, and when it is up it
+        // hides in the roof.
+        float stretch = gap / 2.1f;
+        json& s = c.w.Place("Smasher", {mid, gf - 0.05f * stretch});
+        s["scale"] = {1.0f, stretch};
         s["fields"] = {{"Smasher",
-                        {{"upYPosition", gap + 1.0f},
+                        {{"upYPosition", 3.3f},
                          {"waitUp", Num(c.piece, "waitUp", 1.6f)},
                          {"waitDown", Num(c.piece, "waitDown", 0.5f)},
                          {"initialDelay", Num(c.piece, "delay", 0.0f)}}}};

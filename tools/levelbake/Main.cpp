@@ -2,11 +2,14 @@
 //   lw_levelbake OUT_DIR [--templates DIR] SOURCE.json [SOURCE.json ...]
 //     writes OUT_DIR/<id>.json for each source and a summary line per level; exits 1 when a source has an
 //     error (assembly or lint). Warnings are printed and do not fail.
+//   lw_levelbake OUT_DIR --templates DIR --map MAP.png [--from X --to X] SOURCE.json
+//     also draws the level's map (see LevelMap.h).
 //   lw_levelbake --check-world WORLD.json --scenes DIR [--stamp FILE] SOURCE.json...
 //     checks that every entry of the level list has a built scene (a level source or a scene under DIR) or is
 //     marked as a stand-in; exits 1 otherwise and writes the stamp file when it passes.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/world/LevelAssembler.h"
 #include "game/world/LevelLint.h"
+#include "tools/levelbake/LevelMap.h"
 
 namespace fs = std::filesystem;
 
@@ -62,10 +66,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path out = argv[1];
-    fs::path templates;
+    fs::path templates, map;
+    float mapFrom = 0, mapTo = 0;
     std::vector<fs::path> sources;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--templates") && i + 1 < argc) templates = argv[++i];
+        else if (!std::strcmp(argv[i], "--map") && i + 1 < argc) map = argv[++i];
+        else if (!std::strcmp(argv[i], "--from") && i + 1 < argc) mapFrom = std::strtof(argv[++i], nullptr);
+        else if (!std::strcmp(argv[i], "--to") && i + 1 < argc) mapTo = std::strtof(argv[++i], nullptr);
         else sources.push_back(argv[i]);
     }
     fs::create_directories(out);
@@ -100,6 +108,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s: %s\n", m.error ? "error" : "warning", m.text.c_str());
                 errors += m.error;
             }
+        if (!map.empty() && !lw::DrawLevelMap(level.layout, map.string(), 8, mapFrom, mapTo)) ++errors;
         if (errors) ++failures;
         fs::path dest = out / (level.scene.value("name", name) + ".json");
         if (errors) fs::remove(dest);
