@@ -348,6 +348,12 @@ LevelAssembly AssembleLevel(const json& original, const std::string& sourceName)
 
     // Terrain: the floor fills down to its base, the ceiling up to its base, closed shapes are filled outlines.
     json terrain = {{"name", "Terrain"}, {"children", json::array()}};
+    // Points written by hand run left to right; the course's are merged in by x.
+    auto byX = [](Vec2 a, Vec2 b) { return a.x < b.x; };
+    for (const char* key : {"floor", "ceiling"}) {
+        std::vector<Vec2> own = ReadPoints(c, original, key);
+        if (!std::is_sorted(own.begin(), own.end(), byX)) c.Error(std::string("'") + key + "' points must run left to right");
+    }
     Outline floor = SortedEdge(ReadOutline(c, src, "floor")), ceiling = SortedEdge(ReadOutline(c, src, "ceiling"));
     if (floor.points.size() >= 2) {
         float minY = std::numeric_limits<float>::max();
@@ -444,7 +450,7 @@ LevelAssembly AssembleLevel(const json& original, const std::string& sourceName)
             LevelPlacement p;
             p.templatePath = hz["template"].get<std::string>();
             std::string base = p.templatePath.substr(p.templatePath.find_last_of('/') + 1);
-            p.name = hz.value("name", base + std::to_string(placed));
+            p.name = hz.value("name", (std::string(key) == "hazards" ? std::string("Hazard") : base) + std::to_string(placed));
             p.at = at;
             p.rotation = ReadFloat(hz, "rotation", 0);
             if (auto sc = hz.find("scale"); sc != hz.end()) {
@@ -495,10 +501,18 @@ LevelAssembly AssembleLevel(const json& original, const std::string& sourceName)
         layout.route.push_back(goal);
     }
     json line = json::array();
-    float length = 0;
-    for (size_t i = 0; i < layout.route.size(); ++i) {
-        line.push_back({layout.route[i].x, layout.route[i].y});
-        if (i) length += Vec2::Distance(layout.route[i - 1], layout.route[i]);
+    for (const Vec2& p : layout.route) line.push_back({p.x, p.y});
+    // The flight from the start to the level end: along the line up to its point nearest the end.
+    float length = 0, walked = 0, nearest = std::numeric_limits<float>::max();
+    for (size_t i = 1; i < layout.route.size(); ++i) {
+        Vec2 a = layout.route[i - 1], d = layout.route[i] - a;
+        float len2 = Vec2::Dot(d, d), seg = std::sqrt(len2);
+        float t = len2 > 0 ? std::clamp(Vec2::Dot(end - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+        if (float dist = Vec2::Distance(end, a + d * t); dist < nearest) {
+            nearest = dist;
+            length = walked + seg * t;
+        }
+        walked += seg;
     }
     objects.push_back({{"name", "FlightLine"}, {"components", json::array({{{"type", "FlightLine"}, {"fields", {{"points", line}}}}})}});
     out.length = length;
@@ -506,6 +520,11 @@ LevelAssembly AssembleLevel(const json& original, const std::string& sourceName)
         for (const json& p : *ps)
             if (p.is_object())
                 layout.passages.push_back({p.value("kind", "passage"), p.value("from", 0.0f), p.value("to", 0.0f)});
+
+    if (auto ps = src.find("pieceSpans"); ps != src.end() && ps->is_array())
+        for (const json& p : *ps)
+            if (p.is_object())
+                layout.pieces.push_back({p.value("piece", ""), p.value("from", 0.0f), p.value("to", 0.0f)});
 
     // Background layers: sprites repeated along the level at a depth, tinted towards the fog. A layer covers
     // every camera position from the level's leftmost to its rightmost point, wherever the level starts.

@@ -47,6 +47,8 @@ struct LevelLayout {
     /// The easy line through the level, start to goal (from the course, else start, wisps, end).
     std::vector<Vec2> route;
     std::vector<LevelPassage> passages;
+    /// The course's pieces and the x range each took (empty for a level written without a course).
+    std::vector<LevelPassage> pieces;
 
     /// The floor's (ceiling's) height at x, when the outline spans x.
     std::optional<float> FloorAt(float x) const;

@@ -57,6 +57,8 @@ public:
     json floor = json::array(), ceiling = json::array(), shapes = json::array(), place = json::array();
     json route = json::array(), wisps = json::array(), specials = json::array(), respawns = json::array();
     json passages = json::array();
+    /// Where each piece lies, for the level tools' maps.
+    json spans = json::array();
     std::optional<Vec2> start, end, goal;
     bool startReverse = false;
 
@@ -336,12 +338,13 @@ void CavePiece(PieceContext& c) {
     float x0 = a.x + 4, x1 = a.x + len - 8;
     c.FlowerAtEntrance(true);
     c.w.Ceiling(x0, roof);
-    int strips = std::max(1, static_cast<int>((x1 - x0) / 9.0f));
+    // Thorn strips (8.8 units each) side by side along the whole roof, stretched a little to meet.
+    int strips = std::max(1, static_cast<int>(std::ceil((x1 - x0) / 8.8f)));
     float step = (x1 - x0) / static_cast<float>(strips);
     for (int i = 0; i < strips; ++i) {
         float x = x0 + step * (static_cast<float>(i) + 0.5f);
         c.w.Ceiling(x, roof);
-        c.w.Place("ThornsStrip", {x, roof + 0.1f}, 180);
+        c.w.Place("ThornsStrip", {x, roof + 0.1f}, 180)["scale"] = {step / 8.8f, 1.0f};
     }
     c.w.Ceiling(x1, roof);
     bool pocket = Flag(c.piece, "special", true);
@@ -550,6 +553,7 @@ void ExpandCourse(json& source, const std::string& levelName, std::vector<std::s
         float before = at.x;
         PieceContext ctx{w, at, piece, kind + "_" + std::to_string(index + 1), spacing, index};
         p->second(ctx);
+        w.spans.push_back({{"piece", kind}, {"from", before}, {"to", at.x}});
         if (at.x <= before && kind != "start") w.Error(name, "has no length");
         if (at.ceiling - at.floor < 4) w.Error(name, "leaves a corridor lower than 4 units");
         ++index;
@@ -570,6 +574,7 @@ void ExpandCourse(json& source, const std::string& levelName, std::vector<std::s
     Append(source, "respawns", w.respawns);
     Append(source, "route", w.route);
     Append(source, "passages", w.passages);
+    source["pieceSpans"] = w.spans;
     auto vec = [](Vec2 v) { return json::array({v.x, v.y}); };
     if (w.start && !source.contains("start")) source["start"] = vec(*w.start);
     if (w.end && !source.contains("end")) source["end"] = vec(*w.end);

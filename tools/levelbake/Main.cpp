@@ -4,6 +4,8 @@
 //     error (assembly or lint). Warnings are printed and do not fail.
 //   lw_levelbake OUT_DIR --templates DIR --map MAP.png [--from X --to X] SOURCE.json
 //     also draws the level's map (see LevelMap.h).
+//   lw_levelbake OUT_DIR --templates DIR --piece-maps DIR SOURCE.json
+//     also draws a map of each piece of the course, DIR/<id>_<nn>_<piece>.png, and prints where each lies.
 //   lw_levelbake --check-world WORLD.json --scenes DIR [--stamp FILE] SOURCE.json...
 //     checks that every entry of the level list has a built scene (a level source or a scene under DIR) or is
 //     marked as a stand-in; exits 1 otherwise and writes the stamp file when it passes.
@@ -66,12 +68,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path out = argv[1];
-    fs::path templates, map;
+    fs::path templates, map, pieceMaps;
     float mapFrom = 0, mapTo = 0;
     std::vector<fs::path> sources;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--templates") && i + 1 < argc) templates = argv[++i];
         else if (!std::strcmp(argv[i], "--map") && i + 1 < argc) map = argv[++i];
+        else if (!std::strcmp(argv[i], "--piece-maps") && i + 1 < argc) pieceMaps = argv[++i];
         else if (!std::strcmp(argv[i], "--from") && i + 1 < argc) mapFrom = std::strtof(argv[++i], nullptr);
         else if (!std::strcmp(argv[i], "--to") && i + 1 < argc) mapTo = std::strtof(argv[++i], nullptr);
         else sources.push_back(argv[i]);
@@ -109,6 +112,16 @@ int main(int argc, char** argv) {
                 errors += m.error;
             }
         if (!map.empty() && !lw::DrawLevelMap(level.layout, map.string(), 8, mapFrom, mapTo)) ++errors;
+        if (!pieceMaps.empty()) {
+            fs::create_directories(pieceMaps);
+            int n = 0;
+            for (const lw::LevelPassage& p : level.layout.pieces) {
+                char file[160];
+                std::snprintf(file, sizeof file, "%s_%02d_%s.png", name.c_str(), ++n, p.kind.c_str());
+                lw::DrawLevelMap(level.layout, (pieceMaps / file).string(), 8, p.from - 4, p.to + 4);
+                std::printf("piece %s %d %s %.1f %.1f\n", name.c_str(), n, p.kind.c_str(), p.from, p.to);
+            }
+        }
         if (errors) ++failures;
         fs::path dest = out / (level.scene.value("name", name) + ".json");
         if (errors) fs::remove(dest);
