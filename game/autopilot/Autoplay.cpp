@@ -108,6 +108,8 @@ void Autoplay::BeforeFrame() {
     if (guide->LightController && guide->Started)
         _result.lowestLight = std::min(_result.lowestLight, guide->LightController->lightValue());
     _bestX = std::max(_bestX, guide->Body()->Position().x);
+    // The moving things as they are now, for the near-miss measure and the plan alike (a replay measures the same).
+    _world->Refresh();
     if (guide->Started) {
         // The planner's world keeps a wider margin (0.45) than the guide's own radius (0.3): measure from the
         // guide's rim.
@@ -164,7 +166,6 @@ void Autoplay::Steer() {
         }
     }
     goal.targetWeight = goal.target ? std::clamp(0.35f + (1.0f - light) * 0.5f, 0.35f, 0.8f) : 0.0f;
-    _world->Refresh();
     bool press = _planner.Decide(model, {pos, body->Velocity()}, Time::FixedDeltaTime(), goal, *_world);
     Input::InjectSpace(press);
 }
