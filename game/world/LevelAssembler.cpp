@@ -587,6 +587,42 @@ LevelAssembly AssembleLevel(const json& original, const std::string& sourceName)
                 layer, prop.value("order", 0), layer + "Layer"));
         }
     }
+    // Decor: sprites scattered along the floor or the ceiling, the same on every build, kept clear of
+    // placements and flowers and off steep walls.
+    if (auto d = src.find("decor"); d != src.end() && d->is_array()) {
+        int i = static_cast<int>(props["children"].size());
+        uint32_t k = 0;
+        float from = std::numeric_limits<float>::max(), to = -from;
+        for (Vec2 p : layout.route) from = std::min(from, p.x), to = std::max(to, p.x);
+        for (const json& set : *d) {
+            if (!set.is_object() || !set.contains("sprites") || !set["sprites"].is_array() || set["sprites"].empty()) {
+                c.Error("a decor entry needs \"sprites\": a list of sprite names");
+                continue;
+            }
+            const json& sprites = set["sprites"];
+            bool ceilingSide = set.value("on", "floor") == "ceiling";
+            float every = std::max(1.0f, ReadFloat(set, "every", 6)), offset = ReadFloat(set, "offset", ceilingSide ? -0.9f : 0.15f);
+            float scale = ReadFloat(set, "scale", 1), jitterScale = ReadFloat(set, "jitterScale", 0.2f);
+            std::string layer = set.value("layer", "Midground");
+            for (float x = from - 8; x <= to; ++k) {
+                x += every * (1 + Jitter(seed, k * 5 + 11) * 0.4f);
+                auto edgeAt = [&](float at) { return ceilingSide ? layout.CeilingAt(at) : layout.FloorAt(at); };
+                auto y = edgeAt(x), l = edgeAt(x - 0.6f), r = edgeAt(x + 0.6f);
+                if (!y || !l || !r || std::fabs(*r - *l) > 0.9f) continue;
+                bool clear = true;
+                for (const LevelPlacement& p : layout.placements) clear = clear && std::fabs(p.at.x - x) > 2.2f;
+                for (Vec2 f : layout.flowers) clear = clear && std::fabs(f.x - x) > 1.8f;
+                if (!clear) continue;
+                size_t pick = static_cast<size_t>((Jitter(seed, k * 5 + 12) + 1) * 0.5f * static_cast<float>(sprites.size()));
+                std::string sprite = sprites[std::min(pick, sprites.size() - 1)].get<std::string>();
+                float z = layer == "Foreground" ? -1.0f : (layer == "Background" ? 1.0f : 0.0f);
+                props["children"].push_back(SpriteObject("Decor_" + std::to_string(i++), sprite, {x, *y + offset, z},
+                                                         scale * (1 + Jitter(seed, k * 5 + 13) * jitterScale),
+                                                         Jitter(seed, k * 5 + 14) > 0, Color::White(), layer, 1,
+                                                         layer + "Layer"));
+            }
+        }
+    }
     objects.push_back(props);
 
     out.scene = {{"name", id}, {"objects", objects}};
