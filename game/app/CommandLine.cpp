@@ -12,6 +12,7 @@ const char* CommandLine::Usage() {
            "  --frames N            stop after N frames\n"
            "  --seed N              seed of the game's random generator\n"
            "  --level ID            open a level (e.g. w01_03) after booting\n"
+           "  --worldmap            open the world map after booting\n"
            "  --solo                run the level scene without the application context\n"
            "  --autoplay ID         let the autopilot fly a level headless\n"
            "  --difficulty D        default | easy | hard | explorer\n"
@@ -69,6 +70,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
                 c.errors.push_back("--size needs WIDTHxHEIGHT");
             }
         } else if (a == "--level") value(c.level);
+        else if (a == "--worldmap") c.worldmap = true;
         else if (a == "--autoplay") value(c.autoplay);
         else if (a == "--difficulty") value(c.difficulty);
         else if (a == "--record") value(c.record);

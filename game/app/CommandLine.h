@@ -15,6 +15,8 @@ struct CommandLine {
     std::optional<int> frames;
     uint64_t seed = 0;
     std::string level;
+    /// Open the world map once home is up.
+    bool worldmap = false;
     std::string autoplay;
     std::string difficulty;
     std::string record;
