@@ -9,6 +9,8 @@
 #include "game/services/OutboundLink.h"
 #include "game/state/ConfigService.h"
 #include "game/state/UIState.h"
+#include "engine/ui/UISystem.h"
+#include "game/ui/AchievementsView.h"
 #include "game/ui/LanguageView.h"
 #include "game/ui/SettingsView.h"
 #include "engine/core/Engine.h"
@@ -27,6 +29,7 @@ void MenuMediator::OnRegister() {
     on(v.onMoreApps, &MenuMediator::OnMoreApps);
     on(v.onSoundtrack, &MenuMediator::OnSoundtrack);
     on(v.onCredits, &MenuMediator::OnCredits);
+    on(v.onAchievements, &MenuMediator::OnAchievements);
 }
 
 void MenuMediator::OnRemove() {
@@ -88,6 +91,18 @@ void MenuMediator::OnSoundtrack() {
 void MenuMediator::OnCredits() {
     PlayClick();
     Dispatch(EventId::LOAD_CREDITS_LEVEL);
+}
+
+} // namespace lw
+
+namespace lw {
+
+void MenuMediator::OnAchievements() {
+    PlayClick();
+    Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::Achievements});
+    // Keys and the gamepad start on the list's close button.
+    if (auto* list = Engine::Get().FindObjectOfType<AchievementsView>(true); list && list->closeButton)
+        Engine::Get().System<UISystem>().SetFocus(list->closeButton.Get());
 }
 
 } // namespace lw

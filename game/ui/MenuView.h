@@ -1,6 +1,7 @@
 #pragma once
 // MenuView: the side menu that slides in from the left edge: settings, world map, language, more apps,
-// soundtrack and credits. Its panel rests where the scene puts it and waits WIDTH units off the left edge.
+// soundtrack and credits, and the list of achievements. Its panel rests where the scene puts it and waits
+// WIDTH units off the left edge.
 
 #include <vector>
 
@@ -33,12 +34,14 @@ public:
     void OnMoreApps() { onMoreApps.Raise(); }
     void OnCredits() { onCredits.Raise(); }
     void OnSoundtrack() { onSoundtrack.Raise(); }
+    void OnAchievements() { onAchievements.Raise(); }
 
     Ref<RectTransform> content;
     Ref<Button> settingsButton, mapButton, languageButton, moreAppsButton, soundtrackButton, creditsButton;
+    Ref<Button> achievementsButton;
     /// Gets the focus back when the menu closes (the menu button).
     Ref<Button> returnFocus;
-    Event<> onSettings, onLanguage, onMap, onMoreApps, onCredits, onSoundtrack;
+    Event<> onSettings, onLanguage, onMap, onMoreApps, onCredits, onSoundtrack, onAchievements;
 
 private:
     void MoveTo(float x, std::function<void()> done);
