@@ -22,6 +22,8 @@
 #include "game/ui/HomeView.h"
 #include "game/ui/LanguageMediator.h"
 #include "game/ui/LanguageView.h"
+#include "game/ui/LevelButtonMediator.h"
+#include "game/ui/LevelButtonView.h"
 #include "game/ui/MenuButtonMediator.h"
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/MenuMediator.h"
@@ -40,6 +42,10 @@
 #include "game/ui/SlideInsView.h"
 #include "game/ui/UITransitionMediator.h"
 #include "game/ui/UITransitionView.h"
+#include "game/ui/WorldmapButtonMediator.h"
+#include "game/ui/WorldmapButtonView.h"
+#include "game/ui/WorldmapMediator.h"
+#include "game/ui/WorldmapView.h"
 
 namespace lw {
 
@@ -64,8 +70,11 @@ void BindMediators::Execute() {
     b.Bind<PauseButtonView, PauseButtonMediator>();
     b.Bind<PauseMenuView, PauseMenuMediator>();
     b.Bind<LevelView, LevelMediator>();
+    b.Bind<LevelButtonView, LevelButtonMediator>();
     b.Bind<LevelEndView, LevelEndMediator>();
     b.Bind<LevelProgressView, LevelProgressMediator>();
+    b.Bind<WorldmapView, WorldmapMediator>();
+    b.Bind<WorldmapButtonView, WorldmapButtonMediator>();
     b.Bind<PopupsView, PopupsMediator>();
     b.Bind<SlideInsView, SlideInsMediator>();
     b.Bind<SwarmView, SwarmMediator>();
