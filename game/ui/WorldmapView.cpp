@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GameContext.h"
 #include "game/flow/SceneNames.h"
 #include "game/flow/SceneSwitch.h"
@@ -32,11 +33,18 @@ void WorldmapView::Reflect(Reflector& r) {
 
 void WorldmapView::Awake() {
     if (homeButton) _homeHandle = homeButton->onClick.Subscribe([this] { OnHome(); });
+    // Keys move the focus from button to button; the camera follows it to the focused level's world.
+    _focusHandle = Engine::Get().System<UISystem>().onFocusChanged.Subscribe([this](Selectable* s) {
+        if (!s) return;
+        for (WorldmapButtonView* b : _worldmapButtons)
+            if (b->button.Get() == s) BringIntoView(*b);
+    });
     View::Awake();
 }
 
 void WorldmapView::OnDestroy() {
     if (Button* b = homeButton.Get()) b->onClick.Unsubscribe(_homeHandle);
+    if (Engine::Exists()) Engine::Get().System<UISystem>().onFocusChanged.Unsubscribe(_focusHandle);
     View::OnDestroy();
 }
 
@@ -62,6 +70,8 @@ Routine WorldmapView::HighlightStep() {
     // Every button is set up by its own mediator during this frame.
     co_await WaitEndOfFrame();
     if (WorldmapButtonView* b = FindButton(_lastLevelId)) b->ShowHighlight();
+    // Keys and the gamepad start on the furthest level's button.
+    if (Button* first = InitialFocus()) Engine::Get().System<UISystem>().SetFocus(first);
     if (!_autoPlay) co_return;
     co_await WaitSeconds(AUTOPLAY_DELAY);
     onAutoplay.Raise();

@@ -64,6 +64,7 @@ private:
     std::string _lastLevelId;
     bool _autoPlay = false;
     EventHandle _homeHandle = 0;
+    EventHandle _focusHandle = 0;
 };
 
 } // namespace lw
