@@ -35,7 +35,7 @@ void WorldmapView::Awake() {
     if (homeButton) _homeHandle = homeButton->onClick.Subscribe([this] { OnHome(); });
     // Keys move the focus from button to button; the camera follows it to the focused level's world.
     _focusHandle = Engine::Get().System<UISystem>().onFocusChanged.Subscribe([this](Selectable* s) {
-        if (!s) return;
+        if (!s || _placingFirstFocus) return;
         for (WorldmapButtonView* b : _worldmapButtons)
             if (b->button.Get() == s) BringIntoView(*b);
     });
@@ -71,7 +71,10 @@ Routine WorldmapView::HighlightStep() {
     co_await WaitEndOfFrame();
     if (WorldmapButtonView* b = FindButton(_lastLevelId)) b->ShowHighlight();
     // Keys and the gamepad start on the furthest level's button.
+    // The camera keeps the stand the map chose for this visit.
+    _placingFirstFocus = true;
     if (Button* first = InitialFocus()) Engine::Get().System<UISystem>().SetFocus(first);
+    _placingFirstFocus = false;
     if (!_autoPlay) co_return;
     co_await WaitSeconds(AUTOPLAY_DELAY);
     onAutoplay.Raise();

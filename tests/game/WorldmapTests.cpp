@@ -196,7 +196,8 @@ TEST_F(WorldmapTest, FinishingALevelFliesTheHighlightToTheNextOnceAndRevealsItsS
     // Home, then the map again from home: no second flight, only the highlight; the stars are revealed again.
     Tap(*map->homeButton);
     WaitFor("04_Home");
-    EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 0u);
+    // Only the home screen's own action (it leaves the game) is left.
+    EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 1u);
     Get<UIState>().showWorldmapUnlockAnimation = false;
     OpenMap();
     EXPECT_EQ(log->Count("SHOWUNLOCK"), 1u);
@@ -363,7 +364,8 @@ TEST_F(WorldmapTest, BackKeyGoesHome) {
     Frames(1, FRAME);
     backKey = false;
     WaitFor("04_Home");
-    EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 0u);
+    // Only the home screen's own action (it leaves the game) is left.
+    EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 1u);
 }
 
 class WorldmapAssemblerTest : public ::testing::Test {};
