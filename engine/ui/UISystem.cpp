@@ -199,6 +199,12 @@ bool UISystem::PointerUp(Vec2 p) {
     return pressed != nullptr || hit.graphic != nullptr;
 }
 
+void UISystem::CancelPress() {
+    Selectable* pressed = _pressed.Get();
+    _pressed.Reset();
+    if (pressed) pressed->PointerUp(false);
+}
+
 bool UISystem::PointerMove(Vec2 p) {
     Hit hit = Raycast(p);
     if (hit.handler != _hovered.Get()) {

@@ -65,6 +65,9 @@ public:
     /// Feeds SDL mouse and touch events; true when the UI took the event.
     bool HandleEvent(const SDL_Event& event);
 
+    /// Lets go of the element a finger is pressing without clicking it (a press that became a drag of the
+    /// world under it, such as the world map's scroll).
+    void CancelPress();
     /// One frame of input: presses and releases of every touch (the mouse included), hover, and focus keys.
     void ProcessInput(const InputFrame& frame);
 

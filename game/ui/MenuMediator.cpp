@@ -9,11 +9,6 @@
 #include "game/services/OutboundLink.h"
 #include "game/state/ConfigService.h"
 #include "game/state/UIState.h"
-#include "engine/ui/UISystem.h"
-#include "game/ui/AchievementsView.h"
-#include "game/ui/LanguageView.h"
-#include "game/ui/SettingsView.h"
-#include "engine/core/Engine.h"
 
 namespace lw {
 
@@ -55,8 +50,6 @@ void MenuMediator::Hide() {
 
 void MenuMediator::OnSettings() {
     PlayClick();
-    if (!Engine::Get().FindObjectOfType<SettingsView>(true))
-        Log::Info("[MenuMediator::OnSettings] No settings screen is loaded; nothing opens");
     Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::Settings});
 }
 
@@ -67,8 +60,6 @@ void MenuMediator::OnMap() {
 
 void MenuMediator::OnLanguage() {
     PlayClick();
-    if (!Engine::Get().FindObjectOfType<LanguageView>(true))
-        Log::Info("[MenuMediator::OnLanguage] No language screen is loaded; nothing opens");
     Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::Languages});
 }
 
@@ -88,21 +79,14 @@ void MenuMediator::OnSoundtrack() {
     OutboundLink::Open(*context, "url.soundtrack");
 }
 
-void MenuMediator::OnCredits() {
-    PlayClick();
-    Dispatch(EventId::LOAD_CREDITS_LEVEL);
-}
-
-} // namespace lw
-
-namespace lw {
-
 void MenuMediator::OnAchievements() {
     PlayClick();
     Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::Achievements});
-    // Keys and the gamepad start on the list's close button.
-    if (auto* list = Engine::Get().FindObjectOfType<AchievementsView>(true); list && list->closeButton)
-        Engine::Get().System<UISystem>().SetFocus(list->closeButton.Get());
+}
+
+void MenuMediator::OnCredits() {
+    PlayClick();
+    Dispatch(EventId::LOAD_CREDITS_LEVEL);
 }
 
 } // namespace lw

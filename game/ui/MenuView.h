@@ -1,7 +1,6 @@
 #pragma once
 // MenuView: the side menu that slides in from the left edge: settings, world map, language, more apps,
-// soundtrack and credits, and the list of achievements. Its panel rests where the scene puts it and waits
-// WIDTH units off the left edge.
+// soundtrack and credits. Its panel rests where the scene puts it and waits WIDTH units off the left edge.
 
 #include <vector>
 
@@ -38,6 +37,7 @@ public:
 
     Ref<RectTransform> content;
     Ref<Button> settingsButton, mapButton, languageButton, moreAppsButton, soundtrackButton, creditsButton;
+    /// The player's medals: an entry of our own beside the six.
     Ref<Button> achievementsButton;
     /// Gets the focus back when the menu closes (the menu button).
     Ref<Button> returnFocus;

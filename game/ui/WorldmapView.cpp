@@ -33,18 +33,11 @@ void WorldmapView::Reflect(Reflector& r) {
 
 void WorldmapView::Awake() {
     if (homeButton) _homeHandle = homeButton->onClick.Subscribe([this] { OnHome(); });
-    // Keys move the focus from button to button; the camera follows it to the focused level's world.
-    _focusHandle = Engine::Get().System<UISystem>().onFocusChanged.Subscribe([this](Selectable* s) {
-        if (!s || _placingFirstFocus) return;
-        for (WorldmapButtonView* b : _worldmapButtons)
-            if (b->button.Get() == s) BringIntoView(*b);
-    });
     View::Awake();
 }
 
 void WorldmapView::OnDestroy() {
     if (Button* b = homeButton.Get()) b->onClick.Unsubscribe(_homeHandle);
-    if (Engine::Exists()) Engine::Get().System<UISystem>().onFocusChanged.Unsubscribe(_focusHandle);
     View::OnDestroy();
 }
 
@@ -70,11 +63,8 @@ Routine WorldmapView::HighlightStep() {
     // Every button is set up by its own mediator during this frame.
     co_await WaitEndOfFrame();
     if (WorldmapButtonView* b = FindButton(_lastLevelId)) b->ShowHighlight();
-    // Keys and the gamepad start on the furthest level's button.
-    // The camera keeps the stand the map chose for this visit.
-    _placingFirstFocus = true;
-    if (Button* first = InitialFocus()) Engine::Get().System<UISystem>().SetFocus(first);
-    _placingFirstFocus = false;
+    // Keyboard and gamepad players start on the level to play next.
+    if (Button* focus = InitialFocus()) Engine::Get().System<UISystem>().SetFocus(focus);
     if (!_autoPlay) co_return;
     co_await WaitSeconds(AUTOPLAY_DELAY);
     onAutoplay.Raise();

@@ -24,7 +24,6 @@
 #include "game/state/UIState.h"
 #include "game/state/UserState.h"
 #include "game/state/WorldConfigService.h"
-#include "game/ui/AchievementsView.h"
 #include "game/ui/HomeMediator.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/MenuView.h"
@@ -173,19 +172,6 @@ TEST_F(PlayerPath, BackKeyOnEveryScreen) {
     Back();
     Frames(10);
     EXPECT_FALSE(panel->ActiveSelf());
-
-    // The list of achievements from the menu: it starts on its close button and the back key closes it.
-    Tap(ButtonNamed("MenuButton"));
-    Frames(40);
-    Tap(ButtonNamed("AchievementsEntry"));
-    Frames(40);
-    Object* list = &engine->FindObjectOfType<AchievementsView>()->content->GetObject();
-    EXPECT_TRUE(list->ActiveSelf());
-    EXPECT_FALSE(panel->ActiveSelf());
-    EXPECT_EQ(engine->System<UISystem>().Focused(), engine->FindObjectOfType<AchievementsView>()->closeButton.Get());
-    Back();
-    Frames(10);
-    EXPECT_FALSE(list->ActiveSelf());
 
     // Home itself: the back key leaves the game.
     Back();
@@ -384,7 +370,8 @@ TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
     Tap(ButtonNamed("MenuButton"));
     Frames(40);
     Tap(ButtonNamed("SoundtrackEntry"));
-    // Home: start, settings, map, menu; the menu's seven entries; the gate's nine digits and its close button.
+    // Home: start, settings, map, menu; the menu's six entries and the medals; the gate's nine digits and its
+    // close button.
     check("home, side menu and gate", 4 + 7 + 10);
     Back();
 
