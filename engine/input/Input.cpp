@@ -319,24 +319,24 @@ void Input::BuildLiveFrame() {
         _frame.touches.push_back(t.touch);
 }
 
-void Input::ClaimUiPress() {
-    // A finger or the mouse pressing a button is the button's, not the game's: the guide does not fly and a
-    // waiting level does not start when the player taps pause. The space bar and the gamepad are not at a place.
-    if (_frame.pointerPressed && !_spaceHeld && !_padHeld) {
+void Input::TrackUiPress() {
+    // A finger or the mouse pressing a button: the press is the button's. The game's own uses of the pointer
+    // (flying, the first touch of a level) ask PointerOnUi and leave it alone; drags that may start on a
+    // button (scrolling a map) still see it. The space bar and the gamepad are not at a place.
+    if (_frame.pointerPressed) {
+        bool fromTouch = false;
+        for (const Touch& t : _frame.touches) fromTouch = fromTouch || t.phase == TouchPhase::Began;
         auto* ui = Engine::Get().FindSystem<UISystem>();
-        const Vec2 at = _frame.pointerPosition;
-        if (_uiHitTest ? false : ui && ui->Raycast(at).handler) _pressOnUi = true;
+        _pressOnUi = fromTouch && !_uiHitTest && ui && ui->Raycast(_frame.pointerPosition).handler;
+    } else if (!_frame.pointerHeld) {
+        _pressOnUi = false;
     }
-    if (!_pressOnUi) return;
-    if (_frame.pointerReleased || !_frame.pointerHeld) _pressOnUi = false;
-    _frame.pointerPressed = _frame.pointerHeld = _frame.pointerReleased = false;
 }
 
 void Input::BeginFrame() {
     BuildLiveFrame();
-    // Live input only: a replayed frame carries what was decided when it was recorded.
-    if (!_recorder.IsReplaying()) ClaimUiPress();
     if (_recorder.IsReplaying()) _recorder.NextReplayFrame(_frame);
+    TrackUiPress();
     _recorder.Record(_frame);
     if (_pauseChanged) {
         _pauseChanged = false;
@@ -449,6 +449,9 @@ const Touch* Input::FindTouch(int64_t fingerId) {
 }
 bool Input::BackPressed() {
     return Get()._frame.backPressed;
+}
+bool Input::PointerOnUi() {
+    return Get()._pressOnUi;
 }
 bool Input::NavPressed(NavKey key) {
     return Get()._frame.NavPressed(key);

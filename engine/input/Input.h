@@ -63,6 +63,9 @@ public:
     static const Touch& GetTouch(int index);
     static const Touch* FindTouch(int64_t fingerId);
     static bool BackPressed();
+    /// The current press of the primary pointer began on a UI button (a finger or the mouse, not the space
+    /// bar): the button takes it, so gameplay that reacts to any press (flying, a level's first touch) skips it.
+    static bool PointerOnUi();
     /// A navigation key (arrows, Tab, Enter, Space, d-pad, gamepad A) went down this frame.
     static bool NavPressed(NavKey key);
     static bool ApplicationPaused();
@@ -148,7 +151,7 @@ private:
     void Move(int64_t id, Vec2 position);
     void End(int64_t id, Vec2 position, TouchPhase phase);
     void UpdateHeld();
-    void ClaimUiPress();
+    void TrackUiPress();
 
     std::vector<RawEvent> _raw;
     std::vector<RawEvent> _processing;
@@ -159,7 +162,7 @@ private:
     bool _mouseHeld = false;
     bool _spaceHeld = false;
     bool _padHeld = false;
-    // The current press began on a UI button: the game does not see it as the primary pointer.
+    // The current press of the primary pointer began on a UI button.
     bool _pressOnUi = false;
     // Left-stick direction per axis (-1, 0, 1), so one push of the stick is one navigation step.
     int _stickX = 0;

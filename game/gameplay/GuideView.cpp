@@ -70,7 +70,7 @@ void GuideView::OnDisable() {
 void GuideView::Update() {
     // Tap to toggle: each press flips the climb on or off. Presses are frame events, so they are read here, once
     // per frame, not per fixed step (a frame may hold none or several).
-    if (AssistOptions::TapToToggle() && Input::PointerPressed()) _toggledDown = !_toggledDown;
+    if (AssistOptions::TapToToggle() && Input::PointerPressed() && !Input::PointerOnUi()) _toggledDown = !_toggledDown;
 }
 
 void GuideView::FixedUpdate() {
@@ -78,7 +78,8 @@ void GuideView::FixedUpdate() {
     if (AssistOptions::TapToToggle()) {
         _isMouseDown = _toggledDown;
     } else {
-        _isMouseDown = Input::PointerHeld();
+        // A press on a button (pause) is the button's, not a push.
+        _isMouseDown = Input::PointerHeld() && !Input::PointerOnUi();
         _toggledDown = false;
     }
     if (_internalFlickeringDuration > 0) _internalFlickeringDuration -= dt;

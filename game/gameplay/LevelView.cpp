@@ -62,7 +62,7 @@ void LevelView::StartSoloMode(const std::string& reason) {
 }
 
 void LevelView::Update() {
-    if (_waitForTouch && Input::PointerPressed()) {
+    if (_waitForTouch && Input::PointerPressed() && !Input::PointerOnUi()) {
         _waitForTouch = false;
         StartLevel();
     }

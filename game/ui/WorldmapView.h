@@ -64,6 +64,8 @@ private:
     std::string _lastLevelId;
     bool _autoPlay = false;
     EventHandle _homeHandle = 0;
+    EventHandle _focusHandle = 0;
+    bool _placingFirstFocus = false;
 };
 
 } // namespace lw

@@ -1,7 +1,7 @@
 // A child's first session, driven only by input: boot with no level asked for, the studio intro, home, start
 // (Enter on the focused start button), w01_01 through its cutscene, pause with the back key, resume with Enter,
 // the flight to the end (the autopilot pressing the space bar), the world map with w01_02 unlocked and its
-// unlock animation asked for, and home again. The input of that session is recorded; the game binary then
+// unlock flight, the keyboard focus on the newly unlocked level, and home again with the back key. The input of that session is recorded; the game binary then
 // replays the recording on a fresh store and must walk the same path, line for line.
 
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@
 #include "game/autopilot/Autoplay.h"
 #include "game/state/UIState.h"
 #include "game/state/UserState.h"
+#include "engine/ui/UISystem.h"
 #include "game/ui/PauseMenuView.h"
+#include "game/ui/WorldmapButtonView.h"
 #include "tests/game/AppFixture.h"
 
 namespace lw {
@@ -40,6 +42,11 @@ const std::vector<std::string> JOURNEY = {
     "[HandleLevelFinished] Unlocking levelId=w01_02",
     "load worldmap",
     "unloadLevel: w01_01",
+    "SHOWUNLOCK",
+    "[WorldmapMediator::OnRegister] _highestLevelId=w01_02",
+    "[WorlmapView::AnimateUnlock]",
+    "[BackButtonPressed] Invoking back button action",
+    "[BackgroundMusicServiceComponent] Playing clip with id=home",
 };
 
 class PlayerJourney : public test::AppFixture {
@@ -113,8 +120,19 @@ TEST_F(PlayerJourney, FromBootToTheMapAndHomeByInputAloneAndTheRecordingReplays)
     auto& user = Get<UserState>();
     EXPECT_TRUE(user.progress.GetLevel("w01_01").finished);
     EXPECT_TRUE(user.progress.GetLevel("w01_02").unlocked);
-    EXPECT_TRUE(Get<UIState>().showWorldmapUnlockAnimation);
-    Frames(120);
+    // The unlock flight plays along the path to w01_02, whose button then has the keyboard focus.
+    ASSERT_TRUE(Play([&] { return log->Contains("SHOWUNLOCK"); }, 600));
+    Frames(60);
+    Selectable* focused = engine->System<UISystem>().Focused();
+    ASSERT_NE(focused, nullptr);
+    std::string focusedLevel = "not a level: " + focused->GetObject().Name();
+    for (WorldmapButtonView* b : engine->FindObjectsOfType<WorldmapButtonView>())
+        if (b->button.Get() == focused) focusedLevel = b->levelId.value_or("");
+    EXPECT_EQ(focusedLevel, "w01_02");
+    // The back key goes home.
+    Back();
+    ASSERT_TRUE(Play([&] { return Loaded("04_Home"); }, 600)) << Joined();
+    Frames(60);
     Input::StopRecording();
 
     std::string text;
