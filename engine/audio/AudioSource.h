@@ -7,6 +7,7 @@
 // Effects: a low-pass filter on the listener's object reaches every source that does not bypass listener
 // effects; one on the source's own object reaches it unless it bypasses source effects. The engine has no
 // reverb zones, so bypassReverbZones is kept as data only.
+// A streamed clip (AudioClip::LoadStreamed) plays on the main voice fed chunk by chunk from its file.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 namespace lw {
 
 class AudioClip;
+class StreamVoice;
 
 class AudioSource final : public Component {
     LW_COMPONENT(AudioSource)
@@ -88,6 +90,7 @@ private:
     void ApplySettings(unsigned voice, float gain);
     void PruneOneShots() const;
     void PlaceVoices();
+    void StopStream();
 
     struct OneShot {
         unsigned voice;
@@ -112,6 +115,7 @@ private:
     bool _paused = false;
     float _pendingTime = 0;
     mutable std::vector<OneShot> _oneShots;
+    std::shared_ptr<StreamVoice> _stream;
 };
 
 } // namespace lw
