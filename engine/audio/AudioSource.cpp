@@ -55,6 +55,7 @@ void AudioSource::Reflect(Reflector& r) {
     r.Field("mute", _mute);
     r.Field("playOnAwake", _playOnAwake);
     r.Field("spatialBlend", _spatialBlend);
+    r.Field("minDistance", _minDistance);
     r.Field("bypassEffects", _bypassEffects);
     r.Field("bypassListenerEffects", _bypassListenerEffects);
     r.Field("bypassReverbZones", _bypassReverbZones);
@@ -125,12 +126,12 @@ unsigned AudioSource::MainVoice() {
 }
 
 void AudioSource::ApplySettings(unsigned voice, float gain) {
-    alSourcef(voice, AL_GAIN, _mute ? 0.0f : std::max(gain, 0.0f));
+    alSourcef(voice, AL_GAIN, _mute ? 0.0f : std::max(gain * _gainScale, 0.0f));
     alSourcef(voice, AL_PITCH, std::max(_pitch, 0.01f));
     bool flat = _spatialBlend <= 0;
     alSourcei(voice, AL_SOURCE_RELATIVE, flat ? AL_TRUE : AL_FALSE);
     alSourcef(voice, AL_ROLLOFF_FACTOR, flat ? 0.0f : 1.0f);
-    alSourcef(voice, AL_REFERENCE_DISTANCE, 1.0f);
+    alSourcef(voice, AL_REFERENCE_DISTANCE, std::max(_minDistance, 0.01f));
     alSourcef(voice, AL_MAX_DISTANCE, 500.0f);
     Vec3 p = flat ? Vec3{} : GetTransform().Position();
     alSource3f(voice, AL_POSITION, p.x, p.y, p.z);
@@ -295,9 +296,14 @@ void AudioSource::SetTime(float seconds) {
 void AudioSource::SetVolume(float volume) {
     _volume = std::max(volume, 0.0f);
     if (_voiceGeneration != AudioSystem::Generation()) return;
-    if (_voice) alSourcef(_voice, AL_GAIN, _mute ? 0.0f : _volume);
+    if (_voice) alSourcef(_voice, AL_GAIN, _mute ? 0.0f : _volume * _gainScale);
     for (auto& o : _oneShots)
-        alSourcef(o.voice, AL_GAIN, _mute ? 0.0f : _volume * o.volumeScale);
+        alSourcef(o.voice, AL_GAIN, _mute ? 0.0f : _volume * o.volumeScale * _gainScale);
+}
+
+void AudioSource::SetGainScale(float scale) {
+    _gainScale = std::max(scale, 0.0f);
+    SetVolume(_volume);
 }
 
 void AudioSource::SetMute(bool mute) {

@@ -3,9 +3,11 @@
 // the end: with the default 5 the needed pull falls by 0.5 per second and reaches 0 after about 10 seconds.
 // While it holds, a second contact is ignored; once the joint is gone the next contact catches again.
 
+#include <string>
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/audio/RetriggerGuard.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/audio/AudioId.h"
@@ -20,6 +22,11 @@ public:
     /// Plays while the guide is held.
     Ref<ParticleSystem> particles;
     AudioId collisionSound = AudioId::Slime;
+    /// Clip played when the guide pulls free.
+    std::string releaseSound = "audio/effects/SlimeRelease";
+    float releaseVolume = 0.8f;
+    /// The catch sound never restarts while it plays, nor sooner than this after it started.
+    float minRetriggerInterval = 1.0f;
     /// The joint made by the last catch.
     Ref<FixedJoint2D> joint;
 
@@ -28,6 +35,7 @@ public:
 
 private:
     Routine Weaken();
+    RetriggerGuard _guard;
 };
 
 } // namespace lw
