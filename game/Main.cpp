@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!cmd.prefs.empty()) PreferenceStore::SetDefaultPath(cmd.prefs);
+    if (!cmd.wave.empty() && !AudioSystem::UseWaveFileOutput(cmd.wave, cmd.wave + ".alsoft.conf")) {
+        std::fprintf(stderr, "lanternwing: cannot write sound to %s\n", cmd.wave.c_str());
+        return 2;
+    }
 
     EngineSettings es;
     es.headless = cmd.headless;
@@ -32,6 +37,13 @@ int main(int argc, char** argv) {
     // Without --seed every run differs; with it, a run is reproducible frame for frame.
     es.seed = cmd.seed ? cmd.seed : std::random_device{}();
     Engine engine(es);
+
+    // Recording the sound: the device opens at once, so the wave file and the timed log (FILE.log) start
+    // together and a log line's time is its place in the recording.
+    if (!cmd.wave.empty()) {
+        Log::AddSink(std::make_shared<TimedFileSink>(cmd.wave + ".log"));
+        engine.System<AudioSystem>().EnsureOpen();
+    }
 
     AppSettings app;
     app.window.headless = cmd.headless;
@@ -41,6 +53,7 @@ int main(int argc, char** argv) {
     app.render = cmd.render;
     app.frames = cmd.frames ? *cmd.frames : -1;
     app.screenshot = cmd.screenshot;
+    app.realTime = cmd.realtime;
     if (!Application::Start(app)) return 1;
 
     int code = BootGame(engine, cmd, app);

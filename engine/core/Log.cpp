@@ -74,6 +74,25 @@ void FileSink::Write(LogLevel level, std::string_view text) {
   std::fflush(_file);
 }
 
+TimedFileSink::TimedFileSink(const std::string& path)
+    : _file(std::fopen(path.c_str(), "we")), _start(std::chrono::steady_clock::now()) {}
+
+TimedFileSink::~TimedFileSink() {
+  if (_file != nullptr) {
+    std::fclose(_file);
+  }
+}
+
+void TimedFileSink::Write(LogLevel level, std::string_view text) {
+  if (_file == nullptr) {
+    return;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+  std::fprintf(_file, "%.3f ", seconds);
+  WriteLine(_file, level, text);
+  std::fflush(_file);
+}
+
 void CaptureSink::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(_mutex);
   _lines.push_back({level, std::string(text)});

@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -48,6 +49,23 @@ public:
 
 private:
   std::FILE* _file = nullptr;
+};
+
+/// Writes lines to a new file, each prefixed with the seconds since the sink was made ("12.345 I text"), so a
+/// log can be laid against a recording that started at the same moment.
+class TimedFileSink final : public LogSink {
+public:
+  explicit TimedFileSink(const std::string& path);
+  ~TimedFileSink() override;
+  TimedFileSink(const TimedFileSink&) = delete;
+  TimedFileSink& operator=(const TimedFileSink&) = delete;
+
+  bool IsOpen() const { return _file != nullptr; }
+  void Write(LogLevel level, std::string_view text) override;
+
+private:
+  std::FILE* _file = nullptr;
+  std::chrono::steady_clock::time_point _start;
 };
 
 struct LogLine {

@@ -140,6 +140,7 @@ bool SceneManager::Step(AsyncOperation& op) {
         op._scene = &scene;
         _active = &scene;
         _engine.ActivateScene(scene);
+        Log::Info("[SceneManager] Activated scene {0}", scene.Name());
         Finish(op, false);
         return true;
     }
@@ -147,6 +148,7 @@ bool SceneManager::Step(AsyncOperation& op) {
         Scene* s = op._scene;
         op._scene = nullptr;
         if (s) {
+            Log::Info("[SceneManager] Unloading scene {0}", s->Name());
             _engine.UnloadSceneNow(*s);
             RemoveScene(*s);
         }

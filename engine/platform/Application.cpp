@@ -98,7 +98,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
         }
         if (settings.beforeFrame) settings.beforeFrame();
         double dt = HEADLESS_FRAME_TIME;
-        if (!headless) {
+        if (!headless || settings.realTime) {
             auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -120,7 +120,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
         }
         if (window.IsOpen()) window.Swap();
         // Never run unthrottled: without vsync a windowed game sleeps to 60 frames per second.
-        if (!headless && !window.HasVsync()) {
+        if ((!headless && !window.HasVsync()) || (headless && settings.realTime)) {
             auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(TARGET_FRAME_TIME));
             std::this_thread::sleep_until(target);

@@ -21,6 +21,8 @@ struct AppSettings {
     int frames = -1;
     /// A PNG of the last frame, written before the loop ends.
     std::string screenshot;
+    /// Headless frames follow the clock (real time, at most 60 a second) instead of fixed 1/60 s steps.
+    bool realTime = false;
     /// Called once per frame before the engine frame (for tools that drive the game).
     std::function<void()> beforeFrame;
 };

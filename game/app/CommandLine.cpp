@@ -21,7 +21,11 @@ const char* CommandLine::Usage() {
            "  --lang xx             language code overriding the device language\n"
            "  --prefs PATH          preference store file (default: the data directory)\n"
            "  --size WxH            window or render size (default 1280x720)\n"
-           "  --fullscreen          start in fullscreen\n";
+           "  --fullscreen          start in fullscreen\n"
+           "  --tour                with --level/--autoplay: stay on home and the world map a few seconds\n"
+           "                        each before the level, and on the map after it\n"
+           "  --realtime            headless frames paced to the clock (for recording sound)\n"
+           "  --wave FILE           write the game's sound to a wave file (implies --realtime)\n";
 }
 
 template <class T> static bool ParseNumber(const char* s, T& out) {
@@ -47,6 +51,11 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         else if (a == "--no-render") c.render = false;
         else if (a == "--solo") c.solo = true;
         else if (a == "--fullscreen") c.fullscreen = true;
+        else if (a == "--tour") c.tour = true;
+        else if (a == "--realtime") c.realtime = true;
+        else if (a == "--wave") {
+            if (value(c.wave)) c.realtime = true;
+        }
         else if (a == "--help" || a == "-h") c.help = true;
         else if (a == "--frames") {
             int n = 0;

@@ -44,6 +44,8 @@ int BootGame(Engine& engine, const CommandLine& cmd, AppSettings& app) {
         o.level = cmd.autoplay;
         o.difficulty = cmd.difficulty.empty() ? "default" : cmd.difficulty;
         o.steer = cmd.replay.empty();
+        // A tour ends on the world map the finished level leads back to.
+        if (cmd.tour) o.linger = 10;
         autoplay = std::make_unique<Autoplay>(o);
         boot.level = cmd.autoplay;
         app.beforeFrame = [&engine] {

@@ -14,7 +14,9 @@ void BootGame(const CommandLine& commandLine) {
     Scene* init = Engine::Get().Scenes().LoadScene(SceneNames::Init, LoadSceneMode::Single);
     if (init && !commandLine.level.empty()) {
         Object& opener = Engine::Get().CreateObject("Level Opener", nullptr, init);
-        opener.AddComponent<BootLevelOpener>().levelId = commandLine.level;
+        auto& o = opener.AddComponent<BootLevelOpener>();
+        o.levelId = commandLine.level;
+        o.tour = commandLine.tour;
     }
 }
 

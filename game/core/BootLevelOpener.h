@@ -1,5 +1,6 @@
 #pragma once
-// BootLevelOpener: opens one level as soon as the normal boot has brought the home scene up.
+// BootLevelOpener: opens one level as soon as the normal boot has brought the home scene up. On a tour it
+// first stays on home for TOUR_SECONDS, shows the world map and stays there as long, then opens the level.
 
 #include <string>
 
@@ -14,6 +15,13 @@ public:
 
     /// A level id ("w01_03") or a level scene path.
     std::string levelId;
+    bool tour = false;
+    static constexpr float TOUR_SECONDS = 5;
+
+private:
+    enum class Step { Home, Worldmap, Level };
+    Step _step = Step::Home;
+    double _since = -1;
 };
 
 } // namespace lw

@@ -69,8 +69,9 @@ void LevelEndView::StopLevel(std::function<void()> onLevelStopped) {
     // The camera stays where it is and the light no longer drains, so the level cannot fail from here on.
     if (auto* camera = Engine::Get().FindObjectOfType<CameraController>()) camera->SetEnabled(false);
     if (auto* light = Engine::Get().FindObjectOfType<LightController>()) light->deductLight = false;
-    ExecuteDelayed(*this, FLIGHT_DURATION, [this, done = std::move(onLevelStopped)] {
-        AudioShared<AudioService>().PlayEffect(cheerSound);
+    // The cheer rings while the guide flies home, so it ends before the level is left (which cuts one-shots).
+    ExecuteDelayed(*this, CHEER_DELAY, [this] { AudioShared<AudioService>().PlayEffect(cheerSound); });
+    ExecuteDelayed(*this, FLIGHT_DURATION, [done = std::move(onLevelStopped)] {
         if (done) done();
     });
 }

@@ -20,6 +20,8 @@ class LevelEndView final : public View {
     LW_COMPONENT(LevelEndView)
 public:
     static constexpr float FLIGHT_DURATION = 3.0f;
+    /// Seconds into the flight when the cheer starts.
+    static constexpr float CHEER_DELAY = 0.5f;
 
     /// The point the guide flies into.
     Ref<Object> target;

@@ -135,8 +135,8 @@ int SwarmView::NextGatherStep() const {
     if (gatherSounds.empty()) return -1;
     const bool inSeries = Time::GameTime() - _lastGather <= gatherSeriesGap;
     if (!inSeries || _gatherStep < 0) return 0;
-    // The top of the series holds on its highest chime.
-    return std::min(_gatherStep + 1, static_cast<int>(gatherSounds.size()) - 1);
+    // Past the top the little tune starts over.
+    return (_gatherStep + 1) % static_cast<int>(gatherSounds.size());
 }
 
 void SwarmView::PlayGatherSound(CollectedWispType type) {

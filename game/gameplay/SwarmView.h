@@ -3,8 +3,9 @@
 // the light reserve every physics step: the guide flickers below a quarter of the light, the level is told once
 // when less than 15 % is left, the wisps' centres dim with the light, and the light running out is passed on.
 // Its sounds: a chime for every wisp gathered, climbing through gatherSounds while wisps come in quick
-// succession (within gatherSeriesGap seconds of each other) and starting low again after a pause; a brighter
-// one for a special wisp; a soft call when the light runs low and a sigh when it goes out.
+// succession (within gatherSeriesGap seconds of each other; past the top it starts over) and starting low
+// again after a pause; a brighter one for a special wisp; a soft call when the light runs low and a sigh
+// when it goes out.
 
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ public:
     std::vector<Ref<Object>> wisps;
 
     std::vector<std::string> gatherSounds;
-    float gatherSeriesGap = 1.5f;
+    float gatherSeriesGap = 4.0f;
     std::string specialGatherSound;
     std::string lightLowSound;
     std::string lightOutSound;
