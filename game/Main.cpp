@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/app/CommandLine.h"
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
         Log::AddSink(std::make_shared<TimedFileSink>(cmd.wave + ".log"));
         engine.System<AudioSystem>().EnsureOpen();
     }
+
+    if (!cmd.logTimes.empty())
+        Log::AddSink(std::make_shared<TimedFileSink>(cmd.logTimes, [] { return Time::RealTime(); }));
 
     AppSettings app;
     app.window.headless = cmd.headless;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -51,11 +52,12 @@ private:
   std::FILE* _file = nullptr;
 };
 
-/// Writes lines to a new file, each prefixed with the seconds since the sink was made ("12.345 I text"), so a
-/// log can be laid against a recording that started at the same moment.
+/// Writes lines to a new file, each prefixed with a time in seconds ("12.345 I text"): by default the seconds
+/// since the sink was made, so a log can be laid against a recording that started at the same moment, or
+/// whatever clock is given (the game's own, for a run faster than real time).
 class TimedFileSink final : public LogSink {
 public:
-  explicit TimedFileSink(const std::string& path);
+  explicit TimedFileSink(const std::string& path, std::function<double()> clock = {});
   ~TimedFileSink() override;
   TimedFileSink(const TimedFileSink&) = delete;
   TimedFileSink& operator=(const TimedFileSink&) = delete;
@@ -66,6 +68,7 @@ public:
 private:
   std::FILE* _file = nullptr;
   std::chrono::steady_clock::time_point _start;
+  std::function<double()> _clock;
 };
 
 struct LogLine {

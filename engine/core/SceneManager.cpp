@@ -139,8 +139,9 @@ bool SceneManager::Step(AsyncOperation& op) {
         Scene& scene = AddScene(std::move(op._building));
         op._scene = &scene;
         _active = &scene;
+        // Logged first: what the scene's objects do as they wake belongs to it.
+        Log::Info("[SceneManager] Activating scene {0}", scene.Name());
         _engine.ActivateScene(scene);
-        Log::Info("[SceneManager] Activated scene {0}", scene.Name());
         Finish(op, false);
         return true;
     }

@@ -25,7 +25,8 @@ const char* CommandLine::Usage() {
            "  --tour                with --level/--autoplay: stay on home and the world map a few seconds\n"
            "                        each before the level, and on the map after it\n"
            "  --realtime            headless frames paced to the clock (for recording sound)\n"
-           "  --wave FILE           write the game's sound to a wave file (implies --realtime)\n";
+           "  --wave FILE           write the game's sound to a wave file (implies --realtime)\n"
+           "  --log-times FILE      also write the log to FILE, each line with the game's clock\n";
 }
 
 template <class T> static bool ParseNumber(const char* s, T& out) {
@@ -52,6 +53,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         else if (a == "--solo") c.solo = true;
         else if (a == "--fullscreen") c.fullscreen = true;
         else if (a == "--tour") c.tour = true;
+        else if (a == "--log-times") value(c.logTimes);
         else if (a == "--realtime") c.realtime = true;
         else if (a == "--wave") {
             if (value(c.wave)) c.realtime = true;

@@ -15,6 +15,7 @@ struct CommandLine {
     bool tour = false;
     bool realtime = false;
     std::string wave;
+    std::string logTimes;
     std::optional<int> frames;
     uint64_t seed = 0;
     std::string level;

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -64,6 +65,7 @@ void Smasher::OnImpact() {
             if (_baseVolume < 0) _baseVolume = s->Volume();
             s->SetVolume(_baseVolume * loudness);
         }
+        Log::Info("[Smasher] Thud of {0} at {1} of its volume", GetObject().Name(), loudness);
         source->Play(0);
     }
     if (CameraShakeTrigger* shake = cameraShake.Get(); shake && distance <= shakeDistance) shake->ShakeCamera();

@@ -53,7 +53,8 @@ Routine Sticky::Weaken() {
         j->breakForce -= 0.05f;
         co_await WaitSeconds(0.1f);
     }
-    AudioShared<AudioService>().PlayClip(releaseSound, releaseVolume);
+    if (_releaseGuard.Ready())
+        _releaseGuard.Started(AudioShared<AudioService>().PlayClip(releaseSound, releaseVolume), minRetriggerInterval);
     // Emission stops; the live particles run out on their own.
     if (ParticleSystem* p = particles.Get()) p->Stop(true, false);
 }

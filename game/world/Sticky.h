@@ -25,7 +25,7 @@ public:
     /// Clip played when the guide pulls free.
     std::string releaseSound = "audio/effects/SlimeRelease";
     float releaseVolume = 0.8f;
-    /// The catch sound never restarts while it plays, nor sooner than this after it started.
+    /// The catch and release sounds never restart while they play, nor sooner than this after they started.
     float minRetriggerInterval = 1.0f;
     /// The joint made by the last catch.
     Ref<FixedJoint2D> joint;
@@ -36,6 +36,7 @@ public:
 private:
     Routine Weaken();
     RetriggerGuard _guard;
+    RetriggerGuard _releaseGuard;
 };
 
 } // namespace lw

@@ -24,6 +24,11 @@
 #include "game/world/RotatingCog.h"
 #include "game/world/Smasher.h"
 #include "game/world/Sticky.h"
+#include "engine/audio/AudioClip.h"
+#include "game/audio/AudioShared.h"
+#include "game/audio/AudioServiceComponent.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/StandaloneAudioService.h"
 #include "game/world/TriggerBox.h"
 #include "tests/game/HazardTestsFixture.h"
 #include "tests/support/EngineFixture.h"
@@ -228,6 +233,27 @@ TEST_F(StickyTest, TheRealGuideFallsIntoSlimeAndFliesOutByItself) {
     EXPECT_GT(guideObject->GetTransform().Position().y, slimeObject->GetTransform().Position().y + 2);
     EXPECT_FALSE(slime->particles->IsEmitting());
     Input::InjectPointer(false, {100, 100});
+}
+
+// A guide brushing the slime again and again (caught, torn free, caught) hears one squelch per clip, never a
+// rattle: the catch sound waits for its clip and the slime's minimum interval.
+TEST_F(StickyTest, RepeatedCatchesDoNotRattleTheSound) {
+    engine->CreateObject("Standalone").AddComponent<StandaloneAudioService>();
+    auto& audio = AudioShared<AudioService>();
+    audio.ServiceComponent()->Library().AddItem(AudioId::Slime, AudioClip::FromSamples("slime", std::vector<float>(28665), 1, 44100));
+    // Out of the physics' reach: only the touches below reach the slime.
+    TestGuide guide = MakeGuide({0, 5, 0});
+    Sticky& slime = MakeSlime();
+    Frames(1, STEP);
+    log->Clear();
+    // A touch every 0.3 s for 3 s, the joint torn off after each.
+    for (int touch = 0; touch < 10; ++touch) {
+        slime.OnCollisionEnter2D(guide.Contact());
+        if (FixedJoint2D* j = slime.joint.Get()) engine->Destroy(*j);
+        Seconds(0.3);
+    }
+    // The clip lasts 0.65 s, the interval 1 s: touches at 0, 1.2 and 2.4 s sound.
+    EXPECT_EQ(log->Count("Requested to play Slime"), 3u);
 }
 
 TEST_F(StickyTest, IgnoresEverythingButTheGuide) {

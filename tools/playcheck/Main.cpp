@@ -56,6 +56,7 @@ std::optional<std::string> SoundOf(const std::string& text) {
     if (auto clip = After(text, "[AudioServiceComponent] Playing clip ")) return clip;
     if (auto loop = After(text, "[AudioServiceComponent] Starting loop id=")) return "loop " + *loop;
     if (auto track = After(text, "[BackgroundMusicServiceComponent] Playing clip with id=")) return "music " + *track;
+    if (text.find("[Smasher] Thud of ") != std::string::npos) return std::string("smasher thud");
     return std::nullopt;
 }
 
@@ -74,7 +75,7 @@ std::vector<Segment> Segments(const std::vector<Line>& lines) {
     std::vector<Segment> out;
     double last = lines.empty() ? 0 : lines.back().time;
     for (const Line& l : lines) {
-        auto name = After(l.text, "[SceneManager] Activated scene ");
+        auto name = After(l.text, "[SceneManager] Activating scene ");
         if (!name || !IsPlayScene(*name)) continue;
         if (!out.empty()) out.back().end = l.time;
         out.push_back({l.time, last, *name});
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     std::printf("%-9s %-34s %-9s %s\n", "log s", "sound", "onset s", "onset - log");
     std::map<std::string, std::vector<double>> starts;
     int measured = 0, total = 0;
+    std::vector<double> offsets;
     for (const Line& l : lines) {
         auto sound = SoundOf(l.text);
         if (!sound) continue;
@@ -168,12 +170,18 @@ int main(int argc, char** argv) {
         ++total;
         if (auto onset = Onset(wave, l.time)) {
             ++measured;
+            offsets.push_back(*onset - l.time);
             std::printf("%-9.3f %-34s %-9.3f %+.3f\n", l.time, sound->c_str(), *onset, *onset - l.time);
         } else {
             std::printf("%-9.3f %-34s %-9s %s\n", l.time, sound->c_str(), "-", "(under a louder sound)");
         }
     }
-    std::printf("\n%d of %d sound starts found in the wave\n\n", measured, total);
+    std::sort(offsets.begin(), offsets.end());
+    const double median = offsets.empty() ? 0 : offsets[offsets.size() / 2];
+    double spread = 0;
+    for (double o : offsets) spread = std::max(spread, std::fabs(o - median));
+    std::printf("\n%d of %d sound starts found in the wave; onset - log: median %+.3f s, all within %.3f s of it\n\n",
+                measured, total, median, spread);
     std::printf("%-34s %-7s %s\n", "sound", "starts", "shortest gap s");
     for (auto& [sound, times] : starts) {
         double gap = -1;

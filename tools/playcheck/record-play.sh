@@ -19,7 +19,7 @@ bash "$here/../../scripts/headless-env" "$build/lanternwing" --autoplay "$level"
   --no-render --prefs "$prefs" 2>/dev/null | grep -E '^\[Autoplay\]' || true
 
 loudness() {  # start end -> "I LUFS  true peak dBFS"
-  ffmpeg -hide_banner -nostats -ss "$1" -to "$2" -i "$wave" -af ebur128=peak=true -f null - 2>&1 |
+  ffmpeg -nostdin -hide_banner -nostats -ss "$1" -to "$2" -i "$wave" -af ebur128=peak=true -f null - 2>&1 |
     awk '/Integrated loudness:/ {i=1} i && /I:/ {lufs=$2; i=0} /True peak:/ {p=1} p && /Peak:/ {peak=$2; p=0}
          END {printf "%7s LUFS %7s dBFS\n", lufs, peak}'
 }
@@ -29,12 +29,12 @@ loudness() {  # start end -> "I LUFS  true peak dBFS"
   "$build/tools/playcheck/lw_playcheck" --segments "$wave.log" | while read -r start end name; do
     printf "  %-14s %7.2f - %7.2f s  %s\n" "$name" "$start" "$end" "$(loudness "$start" "$end")"
   done
-  length="$(soxi -D "$wave")"
+  length="$(soxi -D "$wave" 2>/dev/null)"
   printf "  %-14s %7.2f - %7.2f s  %s\n" "whole play" 0 "$length" "$(loudness 0 "$length")"
   echo
   "$build/tools/playcheck/lw_playcheck" "$wave" "$wave.log"
 } | tee "$out/$level-report.txt"
 
-sox "$wave" -n remix - spectrogram -x 1800 -y 400 -z 80 -t "$level play: home, world map, $level, world map" \
+sox -V1 "$wave" -n remix - spectrogram -x 1800 -y 400 -z 80 -t "$level play: home, world map, $level, world map" \
   -o "$out/$level-spectrogram.png"
 echo "wave: $wave  report: $out/$level-report.txt  spectrogram: $out/$level-spectrogram.png"
