@@ -27,7 +27,7 @@ public:
     Ref<Object> target;
     /// Heard as the guide reaches the end, and the cheer when it has flown into the target.
     std::string reachedSound = "audio/effects/LevelEndReached";
-    float reachedVolume = 0.9f;
+    float reachedVolume = 0.6f;
     AudioId cheerSound = AudioId::KidsCheer;
     /// Set by the mediator; raised when the guide enters.
     std::function<void()> onTrigger;

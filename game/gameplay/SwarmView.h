@@ -43,7 +43,7 @@ public:
     std::vector<Ref<Object>> wisps;
 
     std::vector<std::string> gatherSounds;
-    float gatherSeriesGap = 4.0f;
+    float gatherSeriesGap = 5.0f;
     std::string specialGatherSound;
     std::string lightLowSound;
     std::string lightOutSound;

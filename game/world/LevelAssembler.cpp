@@ -148,7 +148,7 @@ json SpriteObject(const std::string& name, const std::string& sprite, Vec3 pos, 
 json MusicObject(Context& c, const json& src, const std::string& id) {
     std::string clip = src.value("music", std::string());
     if (clip.empty() && id.size() >= 3 && id[0] == 'w') clip = "audio/music/world" + std::to_string(std::atoi(id.c_str() + 1));
-    const float volume = ReadFloat(src, "musicVolume", 0.8f);
+    const float volume = ReadFloat(src, "musicVolume", 0.9f);
     auto trigger = [](int type, int condition, const std::string& clipPath, float v, const std::string& trackId,
                       float fade) {
         return json{{"type", "BackgroundMusicTrigger"},

@@ -7,7 +7,7 @@
 //                                            started and the shortest time between two starts
 //
 // An onset is the first 5 ms step after the log line where the high-passed energy of the mix jumps above four
-// times what it was in the 300 ms before (6 dB); a sound hidden under a louder one has none ("-").
+// times (6 dB) the median of the 300 ms before it; a sound hidden under a louder one has none ("-").
 
 #include <sndfile.h>
 
@@ -178,10 +178,13 @@ int main(int argc, char** argv) {
     }
     std::sort(offsets.begin(), offsets.end());
     const double median = offsets.empty() ? 0 : offsets[offsets.size() / 2];
-    double spread = 0;
-    for (double o : offsets) spread = std::max(spread, std::fabs(o - median));
-    std::printf("\n%d of %d sound starts found in the wave; onset - log: median %+.3f s, all within %.3f s of it\n\n",
-                measured, total, median, spread);
+    int close = 0;
+    for (double o : offsets) close += std::fabs(o - median) <= 0.010 ? 1 : 0;
+    // The recording starts a constant moment after the log's clock (the device's first buffer): the median is
+    // that offset; how tightly the onsets sit around it is the sync.
+    std::printf("\n%d of %d sound starts found in the wave; onset - log: median %+.3f s, %d of them within "
+                "10 ms of it\n\n",
+                measured, total, median, close);
     std::printf("%-34s %-7s %s\n", "sound", "starts", "shortest gap s");
     for (auto& [sound, times] : starts) {
         double gap = -1;
