@@ -42,12 +42,14 @@ public:
     /// The swarm's wisps in order of joining; only ever appended to during an attempt.
     std::vector<Ref<Object>> wisps;
 
-    std::vector<std::string> gatherSounds;
+    std::vector<std::string> gatherSounds{"audio/effects/WispGathered_1", "audio/effects/WispGathered_2",
+                                          "audio/effects/WispGathered_3", "audio/effects/WispGathered_4",
+                                          "audio/effects/WispGathered_5"};
     float gatherSeriesGap = 5.0f;
-    std::string specialGatherSound;
-    std::string lightLowSound;
-    std::string lightOutSound;
-    float soundVolume = 0.9f;
+    std::string specialGatherSound = "audio/effects/SpecialWispGathered";
+    std::string lightLowSound = "audio/effects/LightLow";
+    std::string lightOutSound = "audio/effects/LightOut";
+    float soundVolume = 1.0f;
 
     void Reflect(Reflector& r) override;
     void OnEnable() override;

@@ -2,14 +2,16 @@
 // Slime that catches the guide with a fixed joint whose break force melts away, so the guide always escapes in
 // the end: with the default 5 the needed pull falls by 0.5 per second and reaches 0 after about 10 seconds.
 // While it holds, a second contact is ignored; once the joint is gone the next contact catches again.
+// A catch squelches and pulling free pops, each at most once per minRetriggerInterval and never over itself.
 
 #include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/audio/RetriggerGuard.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/audio/RetriggerGuard.h"
 #include "game/audio/AudioId.h"
 
 namespace lw {

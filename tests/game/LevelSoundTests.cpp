@@ -1,5 +1,5 @@
 // The sounds of a real level scene: the slime of w01_05 brushed again and again squelches at most once per its
-// minimum interval (it used to rattle every 0.3 s), and the level's ear carries the underwater filter.
+// minimum interval (it used to rattle every 0.3 s), and the light running low and out is heard once each.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,22 @@ TEST_F(LevelSoundTest, TheSlimeOfW0105SquelchesOncePerIntervalNotARattle) {
     EXPECT_LT(starts.size(), static_cast<size_t>(catches)) << "not every catch squelches";
     for (size_t i = 1; i < starts.size(); ++i)
         EXPECT_GE(starts[i] - starts[i - 1] + 1e-6, slime.minRetriggerInterval) << "at " << starts[i] << " s";
+}
+
+// The light's calls: a soft one when it runs low, once; the sigh when it goes out, once though the empty light
+// is reported every frame.
+TEST_F(LevelSoundTest, TheLightRunningLowAndOutIsHeardOnceEach) {
+    LoadTestLevel();
+    StartByTouch();
+    log->Clear();
+    light->RemoveLightValue(light->lightValue() - 0.1f);
+    Frames(5, STEP);
+    EXPECT_EQ(log->Count("Playing clip LightLow"), 1u);
+    EXPECT_EQ(log->Count("Playing clip LightOut"), 0u);
+    light->RemoveLightValue(1);
+    Frames(20, STEP);
+    EXPECT_EQ(log->Count("Playing clip LightLow"), 1u);
+    EXPECT_EQ(log->Count("Playing clip LightOut"), 1u);
 }
 
 } // namespace
