@@ -1,13 +1,16 @@
 // The sounds of a real level scene: the slime of w01_05 brushed again and again squelches at most once per its
-// minimum interval (it used to rattle every 0.3 s), and the light running low and out is heard once each.
+// minimum interval (it used to rattle every 0.3 s), the light running low and out is heard once each,
+// and the level's ear carries the underwater filter.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/audio/AudioEffectLowPassFilter.h"
 #include "game/world/Sticky.h"
 #include "tests/game/LevelSceneTests.h"
 
@@ -61,6 +64,12 @@ TEST_F(LevelSoundTest, TheSlimeOfW0105SquelchesOncePerIntervalNotARattle) {
 TEST_F(LevelSoundTest, TheLightRunningLowAndOutIsHeardOnceEach) {
     LoadTestLevel();
     StartByTouch();
+    // The level's ear rides with its camera on the play plane and carries the underwater muffling.
+    Object* ear = engine->FindWithTag("AudioListener");
+    ASSERT_NE(ear, nullptr);
+    EXPECT_NE(ear->GetComponent<AudioListener>(), nullptr);
+    EXPECT_NE(ear->GetComponent<AudioEffectLowPassFilter>(), nullptr);
+    EXPECT_NEAR(ear->GetTransform().Position().z, 0, 1e-4);
     log->Clear();
     light->RemoveLightValue(light->lightValue() - 0.1f);
     Frames(5, STEP);
