@@ -174,7 +174,7 @@ bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry&
                       std::to_string(style.festivalHalfTones)
                 : espeakVoice + "|" + std::to_string(style.rate) + "|" + std::to_string(style.pitch) + "|" +
                       std::to_string(style.wordGap)) +
-      "|" + (context.sox.empty() ? std::string("-") : std::string(VOICE_POST_EFFECTS));
+      "|" + (context.sox.empty() ? std::string("-") : std::string(festival ? VOICE_POST_EFFECTS : ESPEAK_POST_EFFECTS));
   const std::string key = HexKey(Hash(line.text, Hash(context.toolVersions + "|" + settings)));
   const std::string folder = context.workDir + "/voices/" + line.language;
   const std::string rawPath = folder + "/" + line.audioId + "." + key + ".raw.wav";
@@ -212,7 +212,7 @@ bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry&
     } else {
       // The storyteller's colour: EQ and a small room, in floating point so nothing clips on the way.
       std::vector<std::string> args{context.sox, speechPath, "-e", "floating-point", "-b", "32", partPath};
-      std::string effects(VOICE_POST_EFFECTS);
+      std::string effects(festival ? VOICE_POST_EFFECTS : ESPEAK_POST_EFFECTS);
       for (std::size_t at = 0; at < effects.size();) {
         const std::size_t end = std::min(effects.find(' ', at), effects.size());
         args.push_back(effects.substr(at, end - at));

@@ -71,8 +71,11 @@ struct VoiceStyle final {
 VoiceStyle StyleFor(std::string_view spokenLanguage);
 
 /// The sox effects every spoken line goes through before levelling: a gentle EQ (no rumble, a little warmth,
-/// softer sibilants and hiss) and a small room.
+/// softer sibilants and hiss) and a small room. espeak-ng's formant voices buzz in the 2-5 kHz band and have a
+/// hard top, so they get a wider, deeper presence cut and a lower treble shelf than festival's voice.
 inline constexpr std::string_view VOICE_POST_EFFECTS =
     "highpass 80 equalizer 200 1.0q 2.5 equalizer 3000 1.2q -2 treble -4 8500 reverb 20 65 25 0 8 -8";
+inline constexpr std::string_view ESPEAK_POST_EFFECTS =
+    "highpass 80 equalizer 220 1.0q 3 equalizer 3200 0.8q -4.5 treble -6 7000 reverb 22 65 25 0 8 -8";
 
 }  // namespace lw::audiobake
