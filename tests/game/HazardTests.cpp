@@ -23,6 +23,8 @@
 #include "game/world/PositionShaker.h"
 #include "game/world/RotatingCog.h"
 #include "game/world/Smasher.h"
+#include "game/audio/ManagedAudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "game/world/Sticky.h"
 #include "engine/audio/AudioClip.h"
 #include "game/audio/AudioShared.h"
@@ -412,6 +414,42 @@ TEST_F(SmasherTest, DustStopsAndClearsAtTheEndOfEachCycle) {
     Seconds(1.7); // just past the end of the first cycle (2.2 s)
     EXPECT_FALSE(dust.IsEmitting());
     EXPECT_EQ(dust.ParticleCount(), 0u);
+}
+
+// The thud and the shake belong to what is on screen: full near the camera, fading out towards hearingDistance,
+// silent beyond it; the camera shakes only within shakeDistance.
+TEST_F(SmasherTest, TheThudFadesWithTheCamerasDistanceAndOnlyANearImpactShakes) {
+    Object& camera = engine->CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    auto& shaker = camera.AddComponent<PositionShaker>();
+    struct Case {
+        float x;
+        bool heard;
+        float loudness;
+        bool shakes;
+    } cases[] = {{0, true, 1.0f, true}, {8, true, 1.0f, true}, {13.5f, true, 0.5f, false}, {20, false, 0, false}};
+    for (const Case& c : cases) {
+        Smasher& smasher = MakeSmasher(0);
+        smasher.GetTransform().SetPosition({c.x, 0, 0});
+        Object& sound = engine->CreateObject("Thud", &smasher.GetTransform());
+        auto& source = sound.AddComponent<AudioSource>();
+        source.SetPlayOnAwake(false);
+        source.SetVolume(0.8f);
+        smasher.audioSource = &sound.AddComponent<ManagedAudioSource>();
+        Object& shakeObject = engine->CreateObject("Shake", &smasher.GetTransform());
+        auto& shake = shakeObject.AddComponent<CameraShakeTrigger>();
+        shake.shakeDuration = 0.3f;
+        smasher.cameraShake = &shake;
+        log->Clear();
+        Seconds(0.45);  // past the first impact (0.4 s)
+        EXPECT_EQ(log->Count("[Smasher] Thud of"), c.heard ? 1u : 0u) << "x=" << c.x;
+        if (c.heard) {
+            EXPECT_NEAR(source.Volume(), 0.8f * c.loudness, 1e-3) << "x=" << c.x;
+        }
+        EXPECT_EQ(shaker.IsShaking(), c.shakes) << "x=" << c.x;
+        engine->DestroyImmediate(smasher.GetObject());
+        Seconds(0.5);
+    }
 }
 
 // --- Camera triggers -----------------------------------------------------------------------------------------
