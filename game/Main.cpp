@@ -2,20 +2,38 @@
 // the loop (windowed, or headless with fixed frames).
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <random>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/core/Allocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GameBoot.h"
 
+// The game counts its heap allocations for --stats (steady play should make none per frame).
+void* operator new(std::size_t n) {
+    lw::Allocations::Counter().fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    lw::Allocations::Counter().fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
 int main(int argc, char** argv) {
     using namespace lw;
+    Allocations::Counted() = true;
     CommandLine cmd = CommandLine::Parse(argc, argv);
     if (cmd.help) {
         std::fputs(CommandLine::Usage(), stdout);
@@ -27,10 +45,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!cmd.prefs.empty()) PreferenceStore::SetDefaultPath(cmd.prefs);
-    if (!cmd.wave.empty() && !AudioSystem::UseWaveFileOutput(cmd.wave, cmd.wave + ".alsoft.conf")) {
-        std::fprintf(stderr, "lanternwing: cannot write sound to %s\n", cmd.wave.c_str());
-        return 2;
-    }
+    if (!ChooseSoundOutput(cmd)) return 2;
 
     EngineSettings es;
     es.headless = cmd.headless;
@@ -39,15 +54,7 @@ int main(int argc, char** argv) {
     es.seed = cmd.seed ? cmd.seed : std::random_device{}();
     Engine engine(es);
 
-    // Recording the sound: the device opens at once, so the wave file and the timed log (FILE.log) start
-    // together and a log line's time is its place in the recording.
-    if (!cmd.wave.empty()) {
-        Log::AddSink(std::make_shared<TimedFileSink>(cmd.wave + ".log"));
-        engine.System<AudioSystem>().EnsureOpen();
-    }
-
-    if (!cmd.logTimes.empty())
-        Log::AddSink(std::make_shared<TimedFileSink>(cmd.logTimes, [] { return Time::RealTime(); }));
+    StartSoundRecording(engine, cmd);
 
     AppSettings app;
     app.window.headless = cmd.headless;
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
     app.frames = cmd.frames ? *cmd.frames : -1;
     app.screenshot = cmd.screenshot;
     app.realTime = cmd.realtime;
+    app.stats = cmd.stats;
     if (!Application::Start(app)) return 1;
 
     int code = BootGame(engine, cmd, app);

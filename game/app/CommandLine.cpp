@@ -12,6 +12,7 @@ const char* CommandLine::Usage() {
            "  --frames N            stop after N frames\n"
            "  --seed N              seed of the game's random generator\n"
            "  --level ID            open a level (e.g. w01_03) after booting\n"
+           "  --worldmap            open the world map after booting\n"
            "  --solo                run the level scene without the application context\n"
            "  --autoplay ID         let the autopilot fly a level headless\n"
            "  --difficulty D        default | easy | hard | explorer\n"
@@ -22,6 +23,7 @@ const char* CommandLine::Usage() {
            "  --prefs PATH          preference store file (default: the data directory)\n"
            "  --size WxH            window or render size (default 1280x720)\n"
            "  --fullscreen          start in fullscreen\n"
+           "  --stats               print frame statistics every second and at the end\n"
            "  --tour                with --level/--autoplay: stay on home and the world map a few seconds\n"
            "                        each before the level, and on the map after it\n"
            "  --realtime            headless frames paced to the clock (for recording sound)\n"
@@ -52,6 +54,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         else if (a == "--no-render") c.render = false;
         else if (a == "--solo") c.solo = true;
         else if (a == "--fullscreen") c.fullscreen = true;
+        else if (a == "--stats") c.stats = true;
         else if (a == "--tour") c.tour = true;
         else if (a == "--log-times") value(c.logTimes);
         else if (a == "--realtime") c.realtime = true;
@@ -78,6 +81,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
                 c.errors.push_back("--size needs WIDTHxHEIGHT");
             }
         } else if (a == "--level") value(c.level);
+        else if (a == "--worldmap") c.worldmap = true;
         else if (a == "--autoplay") value(c.autoplay);
         else if (a == "--difficulty") value(c.difficulty);
         else if (a == "--record") value(c.record);

@@ -12,11 +12,12 @@ namespace lw {
 void BootGame(const CommandLine& commandLine) {
     if (!commandLine.lang.empty()) DeviceLanguage::SetOverride(commandLine.lang);
     Scene* init = Engine::Get().Scenes().LoadScene(SceneNames::Init, LoadSceneMode::Single);
-    if (init && !commandLine.level.empty()) {
+    if (init && (!commandLine.level.empty() || commandLine.worldmap)) {
         Object& opener = Engine::Get().CreateObject("Level Opener", nullptr, init);
         auto& o = opener.AddComponent<BootLevelOpener>();
         o.levelId = commandLine.level;
         o.tour = commandLine.tour;
+        o.worldmap = commandLine.worldmap && commandLine.level.empty();
     }
 }
 

@@ -33,6 +33,11 @@ void BootLevelOpener::Update() {
         }
         _step = Step::Level;
     }
+    if (worldmap) {
+        ctx->Dispatch(EventId::SHOW_WORLDMAP);
+        Engine::Get().Destroy(GetObject());
+        return;
+    }
     auto& world = ctx->injector.Get<WorldConfigService>();
     const LevelConfig* level = world.GetLevelById(levelId);
     if (!level) level = world.GetLevelByPath(levelId);

@@ -1,6 +1,7 @@
 #pragma once
-// BootLevelOpener: opens one level as soon as the normal boot has brought the home scene up. On a tour it
-// first stays on home for TOUR_SECONDS, shows the world map and stays there as long, then opens the level.
+// BootLevelOpener: opens one level (or the world map) as soon as the normal boot has brought the home scene up.
+// On a tour it first stays on home for TOUR_SECONDS, shows the world map and stays there as long, then opens
+// the level.
 
 #include <string>
 
@@ -15,6 +16,8 @@ public:
 
     /// A level id ("w01_03") or a level scene path.
     std::string levelId;
+    /// Opens the world map instead of a level.
+    bool worldmap = false;
     bool tour = false;
     static constexpr float TOUR_SECONDS = 5;
 
