@@ -36,7 +36,8 @@ Engine& Game() {
         auto* e = new Engine(EngineSettings{true, false, 5});
         const char* argv[] = {"lanternwing", "--headless", "--no-render"};
         BootGame(CommandLine::Parse(3, argv));
-        for (int i = 0; i < 600 && !e->Scenes().GetSceneByName(SceneNames::Home); ++i) e->Frame(1.0 / 60);
+        for (int i = 0; i < 600 && !e->Scenes().GetSceneByName(SceneNames::Home); ++i)
+            e->Frame(1.0 / 60);
         return e;
     }();
     return engine;
@@ -70,10 +71,12 @@ void LevelSwitchWithStreamedMusic(benchmark::State& state) {
         state.PauseTiming();
         if (Scene* level = engine.Scenes().GetSceneByName("w01_01")) {
             auto unload = engine.Scenes().UnloadSceneAsync(*level);
-            while (!unload->IsDone()) engine.Frame(1.0 / 60);
+            while (!unload->IsDone())
+                engine.Frame(1.0 / 60);
         }
         if (music) music->StopAll(0);
-        for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60);
+        for (int i = 0; i < 3; ++i)
+            engine.Frame(1.0 / 60);
         state.ResumeTiming();
     }
     state.counters["longest_frame_ms"] = longest * 1000;
@@ -104,7 +107,8 @@ BENCHMARK(SongStartStreamed)->Unit(benchmark::kMillisecond);
 void SongDecodedWhole(benchmark::State& state) {
     Game();
     const std::string file = Resources::FindFile("audio/music/world1", {".ogg"});
-    for (auto _ : state) benchmark::DoNotOptimize(AudioClip::LoadFile(file));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AudioClip::LoadFile(file));
 }
 BENCHMARK(SongDecodedWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
 

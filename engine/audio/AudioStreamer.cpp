@@ -59,8 +59,8 @@ int StreamVoice::Decode(std::vector<float>& out) {
     int filled = 0;
     int wraps = 0;
     while (filled < CHUNK_FRAMES) {
-        sf_count_t got = sf_readf_float(file, out.data() + static_cast<size_t>(filled) * _channels,
-                                        CHUNK_FRAMES - filled);
+        sf_count_t got =
+            sf_readf_float(file, out.data() + static_cast<size_t>(filled) * _channels, CHUNK_FRAMES - filled);
         filled += static_cast<int>(got);
         _readFrame += got;
         if (filled == CHUNK_FRAMES) break;
@@ -182,8 +182,7 @@ void AudioStreamer::Stop(const std::shared_ptr<StreamVoice>& stream) {
     for (auto& q : stream->_queued)
         stream->_free.push_back(q.first);
     stream->_queued.clear();
-    if (!stream->_free.empty())
-        alDeleteBuffers(static_cast<ALsizei>(stream->_free.size()), stream->_free.data());
+    if (!stream->_free.empty()) alDeleteBuffers(static_cast<ALsizei>(stream->_free.size()), stream->_free.data());
     stream->_free.clear();
     stream->Close();
     stream->_finished = true;
@@ -194,8 +193,10 @@ void AudioStreamer::SetPaused(const std::shared_ptr<StreamVoice>& stream, bool p
     std::lock_guard lock(stream->_mutex);
     if (!stream->_alive) return;
     stream->_paused = paused;
-    if (paused) alSourcePause(stream->_voice);
-    else if (!stream->_queued.empty()) alSourcePlay(stream->_voice);
+    if (paused)
+        alSourcePause(stream->_voice);
+    else if (!stream->_queued.empty())
+        alSourcePlay(stream->_voice);
 }
 
 void AudioStreamer::SetLoop(const std::shared_ptr<StreamVoice>& stream, bool loop) {

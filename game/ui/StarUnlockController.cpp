@@ -48,11 +48,9 @@ void StarUnlockController::AnimateUnlock(float xMin, float xMax) {
         }
         if (x <= xMin) continue;
         const float delay = (x - xMin) / UNLOCK_SPEED;
-        Tweens::Fade(*star, star->color.a, 1)
-            .FromValue(0.0f)
-            .SetEase(Ease::Linear)
-            .SetDelay(delay)
-            .OnStart([this] { PlayRevealSound(); });
+        Tweens::Fade(*star, star->color.a, 1).FromValue(0.0f).SetEase(Ease::Linear).SetDelay(delay).OnStart([this] {
+            PlayRevealSound();
+        });
         Transform& t = star->GetTransform();
         const Vec3 scale = t.LocalScale();
         Tweens::Scale(t, scale, 1).FromValue(Vec3{0.1f, 0.1f, 0.1f}).SetEase(Ease::OutBounce).SetDelay(delay);

@@ -4,10 +4,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
-#include "game/audio/AudioService.h"
-#include "game/audio/AudioShared.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioShared.h"
 #include "game/behaviours/TemplateInstancePool.h"
 #include "game/gameplay/GuideView.h"
 #include "game/world/LightController.h"
@@ -38,8 +38,8 @@ void PoisonousThorns::OnCollisionEnter2D(const Collision2D& collision) {
     guide->Flicker(FLICKER_DURATION);
     // A touch is taken at most every minTimeBetweenTrigger seconds, and so is its sound.
     if (!hitSounds.empty())
-        AudioShared<AudioService>().PlayClip(hitSounds[static_cast<size_t>(Random::Range(0, static_cast<int>(hitSounds.size())))],
-                                             hitVolume);
+        AudioShared<AudioService>().PlayClip(
+            hitSounds[static_cast<size_t>(Random::Range(0, static_cast<int>(hitSounds.size())))], hitVolume);
     ShowHitEffect(other);
     ExecuteDelayed(*this, minTimeBetweenTrigger, [this] { acceptTrigger = true; });
 }

@@ -42,7 +42,8 @@ void Sticky::OnCollisionEnter2D(const Collision2D& collision) {
     j.breakForce = breakForce;
     j.breakTorque = 0;
     joint = &j;
-    if (_guard.Ready()) _guard.Started(AudioShared<AudioService>().PlayEffectTimed(collisionSound), minRetriggerInterval);
+    if (_guard.Ready())
+        _guard.Started(AudioShared<AudioService>().PlayEffectTimed(collisionSound), minRetriggerInterval);
     StartRoutine(Weaken());
 }
 

@@ -11,8 +11,8 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/audio/RetriggerGuard.h"
 #include "game/audio/AudioId.h"
+#include "game/audio/RetriggerGuard.h"
 
 namespace lw {
 

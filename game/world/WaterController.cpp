@@ -65,8 +65,10 @@ void WaterController::TriggerSplash(Collider2D& collider, bool entering) {
     acceptTrigger = false;
     ExecuteDelayed(*this, MIN_TIME_BETWEEN_SPLASH_TRIGGERS, [this] { acceptTrigger = true; });
     // Into the water a splash; out of it a lighter drip, unless no clip is set for that.
-    if (entering || exitSound.empty()) AudioShared<AudioService>().PlayEffect(splashAudioId);
-    else AudioShared<AudioService>().PlayClip(exitSound, 0.8f);
+    if (entering || exitSound.empty())
+        AudioShared<AudioService>().PlayEffect(splashAudioId);
+    else
+        AudioShared<AudioService>().PlayClip(exitSound, 0.8f);
 
     Object& object = collider.GetObject();
     Rigidbody2D* body = collider.AttachedRigidbody();

@@ -217,7 +217,8 @@ TEST_F(AudioTest, StreamedClipsPlayTheFileExactlyAndLoopWithoutASeam) {
         }
         gain = xy / xx;
         double err = 0;
-        for (size_t n = 0; n < 2000; ++n) err += std::fabs(out[(start + n) * 2] - gain * file[n]);
+        for (size_t n = 0; n < 2000; ++n)
+            err += std::fabs(out[(start + n) * 2] - gain * file[n]);
         return err;
     };
     size_t start = 0;

@@ -205,7 +205,8 @@ TEST_F(AudioComponentsTest, ClipPlayerColliderAndTriggerPlayThroughTheService) {
     collider.playOnce = false;
     collider.CollisionBegan();
     EXPECT_EQ(log->Count("Requested to play GameSmasherDown"), 1u) << "not restarted while it still sounds";
-    for (int i = 0; i < 6; ++i) engine->Frame(0.1);
+    for (int i = 0; i < 6; ++i)
+        engine->Frame(0.1);
     collider.CollisionBegan();
     EXPECT_EQ(log->Count("Requested to play GameSmasherDown"), 2u) << "again once the clip has ended";
 
@@ -222,12 +223,12 @@ TEST_F(AudioComponentsTest, TriggeredSoundsWaitForTheirClipAndTheirMinimumInterv
     struct Case {
         float clipSeconds;
         float minInterval;
-        float every;  // seconds between entries, over 3 seconds
+        float every; // seconds between entries, over 3 seconds
         size_t plays;
     } cases[] = {
-        {0.65f, 0.0f, 0.3f, 4},   // the slime rattle: 0, 0.9, 1.8, 2.7 (each after the clip has ended)
-        {0.2f, 1.0f, 0.3f, 3},    // the interval holds past a short clip: 0, 1.2, 2.4
-        {0.2f, 0.0f, 0.5f, 6},    // spaced entries all play
+        {0.65f, 0.0f, 0.3f, 4}, // the slime rattle: 0, 0.9, 1.8, 2.7 (each after the clip has ended)
+        {0.2f, 1.0f, 0.3f, 3},  // the interval holds past a short clip: 0, 1.2, 2.4
+        {0.2f, 0.0f, 0.5f, 6},  // spaced entries all play
     };
     for (const Case& c : cases) {
         component->Library().items.clear();

@@ -6,11 +6,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioServiceComponent.h"
+#include "game/audio/AudioShared.h"
+#include "game/audio/ManagedAudioSource.h"
+#include "game/audio/StandaloneAudioService.h"
 #include "game/gameplay/BackwardMovement.h"
 #include "game/gameplay/ForwardMovement.h"
 #include "game/gameplay/WaterMovement.h"
@@ -23,14 +30,7 @@
 #include "game/world/PositionShaker.h"
 #include "game/world/RotatingCog.h"
 #include "game/world/Smasher.h"
-#include "game/audio/ManagedAudioSource.h"
-#include "engine/audio/AudioSource.h"
 #include "game/world/Sticky.h"
-#include "engine/audio/AudioClip.h"
-#include "game/audio/AudioShared.h"
-#include "game/audio/AudioServiceComponent.h"
-#include "game/audio/AudioService.h"
-#include "game/audio/StandaloneAudioService.h"
 #include "game/world/TriggerBox.h"
 #include "tests/game/HazardTestsFixture.h"
 #include "tests/support/EngineFixture.h"
@@ -242,7 +242,8 @@ TEST_F(StickyTest, TheRealGuideFallsIntoSlimeAndFliesOutByItself) {
 TEST_F(StickyTest, RepeatedCatchesDoNotRattleTheSound) {
     engine->CreateObject("Standalone").AddComponent<StandaloneAudioService>();
     auto& audio = AudioShared<AudioService>();
-    audio.ServiceComponent()->Library().AddItem(AudioId::Slime, AudioClip::FromSamples("slime", std::vector<float>(28665), 1, 44100));
+    audio.ServiceComponent()->Library().AddItem(AudioId::Slime,
+                                                AudioClip::FromSamples("slime", std::vector<float>(28665), 1, 44100));
     // Out of the physics' reach: only the touches below reach the slime.
     TestGuide guide = MakeGuide({0, 5, 0});
     Sticky& slime = MakeSlime();
@@ -441,7 +442,7 @@ TEST_F(SmasherTest, TheThudFadesWithTheCamerasDistanceAndOnlyANearImpactShakes) 
         shake.shakeDuration = 0.3f;
         smasher.cameraShake = &shake;
         log->Clear();
-        Seconds(0.45);  // past the first impact (0.4 s)
+        Seconds(0.45); // past the first impact (0.4 s)
         EXPECT_EQ(log->Count("[Smasher] Thud of"), c.heard ? 1u : 0u) << "x=" << c.x;
         if (c.heard) {
             EXPECT_NEAR(source.Volume(), 0.8f * c.loudness, 1e-3) << "x=" << c.x;

@@ -139,7 +139,8 @@ TEST(SoundPlay, NoContactSoundRetriggersFasterThanItsMinimumInterval) {
         if (std::string s = SoundOf(l); !s.empty()) starts[s].push_back(l.time);
     // The autopilot flies clear of the slime; the brushing of it is proved in the level scene's own test.
     size_t total = 0;
-    for (auto& [sound, times] : starts) total += times.size();
+    for (auto& [sound, times] : starts)
+        total += times.size();
     EXPECT_GE(total, 15u) << "a whole play of w01_05 is heard";
     for (auto& [sound, times] : starts) {
         auto m = minimum.find(sound);

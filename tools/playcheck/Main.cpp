@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
     if (argc != 3) return Usage();
     const std::string first = argv[1];
     if (first == "--segments") {
-        for (const Segment& s : Segments(ReadLog(argv[2]))) std::printf("%.3f %.3f %s\n", s.start, s.end, s.name.c_str());
+        for (const Segment& s : Segments(ReadLog(argv[2])))
+            std::printf("%.3f %.3f %s\n", s.start, s.end, s.name.c_str());
         return 0;
     }
     Wave wave;
@@ -179,7 +180,8 @@ int main(int argc, char** argv) {
     std::sort(offsets.begin(), offsets.end());
     const double median = offsets.empty() ? 0 : offsets[offsets.size() / 2];
     int close = 0;
-    for (double o : offsets) close += std::fabs(o - median) <= 0.010 ? 1 : 0;
+    for (double o : offsets)
+        close += std::fabs(o - median) <= 0.010 ? 1 : 0;
     // The recording starts a constant moment after the log's clock (the device's first buffer): the median is
     // that offset; how tightly the onsets sit around it is the sync.
     std::printf("\n%d of %d sound starts found in the wave; onset - log: median %+.3f s, %d of them within "
@@ -190,8 +192,10 @@ int main(int argc, char** argv) {
         double gap = -1;
         for (size_t i = 1; i < times.size(); ++i)
             gap = gap < 0 ? times[i] - times[i - 1] : std::min(gap, times[i] - times[i - 1]);
-        if (gap < 0) std::printf("%-34s %-7zu %s\n", sound.c_str(), times.size(), "-");
-        else std::printf("%-34s %-7zu %.3f\n", sound.c_str(), times.size(), gap);
+        if (gap < 0)
+            std::printf("%-34s %-7zu %s\n", sound.c_str(), times.size(), "-");
+        else
+            std::printf("%-34s %-7zu %.3f\n", sound.c_str(), times.size(), gap);
     }
     return 0;
 }
