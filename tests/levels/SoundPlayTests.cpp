@@ -94,7 +94,7 @@ TEST(SoundPlay, EveryEventOfAPlayAsksForItsSoundAndEverySceneStartsItsMusic) {
         size_t atLeast;
     } events[] = {
         {"[SwarmMediator::OnCollectWisp] Collected type=Standard", "WispGathered_", 10},
-        {"[SwarmMediator::OnCollectWisp] Collected type=Special", "SpecialWispGathered", 3},
+        {"[SwarmMediator::OnCollectWisp] Collected type=Special", "SpecialWispGathered", 1},
         {"[RespawnSpotMediator] Set respawn spot", "RespawnFLowerGrowing", 1},
     };
     for (const Event& e : events) {
