@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!cmd.prefs.empty()) PreferenceStore::SetDefaultPath(cmd.prefs);
+    if (!ChooseSoundOutput(cmd)) return 2;
 
     EngineSettings es;
     es.headless = cmd.headless;
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     // Without --seed every run differs; with it, a run is reproducible frame for frame.
     es.seed = cmd.seed ? cmd.seed : std::random_device{}();
     Engine engine(es);
+
+    StartSoundRecording(engine, cmd);
 
     AppSettings app;
     app.window.headless = cmd.headless;
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
     app.render = cmd.render;
     app.frames = cmd.frames ? *cmd.frames : -1;
     app.screenshot = cmd.screenshot;
+    app.realTime = cmd.realtime;
     app.stats = cmd.stats;
     if (!Application::Start(app)) return 1;
 

@@ -26,6 +26,35 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
     });
 }
 
+std::shared_ptr<AudioClip> AudioClip::LoadStreamed(std::string_view resourcePath) {
+    std::string key = "AudioClipStream:" + std::string(resourcePath);
+    return Resources::Cached<AudioClip>(key, [&]() -> std::shared_ptr<AudioClip> {
+        std::string file = Resources::FindFile(resourcePath, {".ogg", ".wav", ".flac"});
+        if (file.empty()) {
+            Log::Error("[AudioClip::LoadStreamed] No audio file for {0}", std::string(resourcePath));
+            return nullptr;
+        }
+        SF_INFO info{};
+        SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
+        if (!sf) {
+            Log::Error("[AudioClip::LoadStreamed] Cannot open {0}", file);
+            return nullptr;
+        }
+        sf_close(sf);
+        if (info.channels < 1 || info.channels > 2 || info.samplerate < 1 || info.frames <= 0) {
+            Log::Error("[AudioClip::LoadStreamed] Cannot stream {0}", file);
+            return nullptr;
+        }
+        auto clip = std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), std::vector<float>{},
+                                                info.channels, info.samplerate);
+        clip->_path = std::string(resourcePath);
+        clip->_streamed = true;
+        clip->_streamFile = file;
+        clip->_streamFrames = info.frames;
+        return clip;
+    });
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, std::string name) {
     SF_INFO info{};
     SNDFILE* file = sf_open(filePath.c_str(), SFM_READ, &info);
@@ -78,6 +107,7 @@ AudioClip::~AudioClip() {
 }
 
 int64_t AudioClip::Frames() const {
+    if (_streamed) return _streamFrames;
     return static_cast<int64_t>(_samples.size()) / _channels;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStreamer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -54,6 +55,7 @@ void AudioSource::Reflect(Reflector& r) {
     r.Field("mute", _mute);
     r.Field("playOnAwake", _playOnAwake);
     r.Field("spatialBlend", _spatialBlend);
+    r.Field("minDistance", _minDistance);
     r.Field("bypassEffects", _bypassEffects);
     r.Field("bypassListenerEffects", _bypassListenerEffects);
     r.Field("bypassReverbZones", _bypassReverbZones);
@@ -66,6 +68,7 @@ const std::shared_ptr<AudioClip>& AudioSource::Clip() const {
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == _clip && (!clip || clip->Path() == _clipPath)) return;
+    StopStream();
     if (_voice && _voiceGeneration == AudioSystem::Generation()) {
         alSourceStop(_voice);
         alSourcei(_voice, AL_BUFFER, 0);
@@ -123,12 +126,12 @@ unsigned AudioSource::MainVoice() {
 }
 
 void AudioSource::ApplySettings(unsigned voice, float gain) {
-    alSourcef(voice, AL_GAIN, _mute ? 0.0f : std::max(gain, 0.0f));
+    alSourcef(voice, AL_GAIN, _mute ? 0.0f : std::max(gain * _gainScale, 0.0f));
     alSourcef(voice, AL_PITCH, std::max(_pitch, 0.01f));
     bool flat = _spatialBlend <= 0;
     alSourcei(voice, AL_SOURCE_RELATIVE, flat ? AL_TRUE : AL_FALSE);
     alSourcef(voice, AL_ROLLOFF_FACTOR, flat ? 0.0f : 1.0f);
-    alSourcef(voice, AL_REFERENCE_DISTANCE, 1.0f);
+    alSourcef(voice, AL_REFERENCE_DISTANCE, std::max(_minDistance, 0.01f));
     alSourcef(voice, AL_MAX_DISTANCE, 500.0f);
     Vec3 p = flat ? Vec3{} : GetTransform().Position();
     alSource3f(voice, AL_POSITION, p.x, p.y, p.z);
@@ -144,6 +147,16 @@ void AudioSource::Play() {
     if (!clip) return;
     unsigned voice = MainVoice();
     if (!voice) return;
+    if (clip->IsStreamed()) {
+        StopStream();
+        alSourceStop(voice);
+        ApplySettings(voice, _volume);
+        AudioSystem* sys = System();
+        _stream = sys->Streamer().Start(voice, clip->StreamFile(), _loop, _pendingTime, !sys->IsOffline());
+        _pendingTime = 0;
+        _paused = false;
+        return;
+    }
     unsigned buffer = clip->Buffer();
     if (!buffer) return;
     alSourceStop(voice);
@@ -177,7 +190,14 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     _oneShots.push_back({voice, std::move(clip), volumeScale});
 }
 
+void AudioSource::StopStream() {
+    if (!_stream) return;
+    if (AudioSystem* sys = System()) sys->Streamer().Stop(_stream);
+    _stream.reset();
+}
+
 void AudioSource::Stop() {
+    StopStream();
     if (_voice && _voiceGeneration == AudioSystem::Generation()) alSourceStop(_voice);
     if (_voiceGeneration == AudioSystem::Generation())
         for (auto& o : _oneShots)
@@ -190,6 +210,10 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (_voiceGeneration != AudioSystem::Generation()) return;
     bool any = false;
+    if (_stream && !_stream->Finished()) {
+        System()->Streamer().SetPaused(_stream, true);
+        any = true;
+    }
     if (_voice && State(_voice) == AL_PLAYING) {
         alSourcePause(_voice);
         any = true;
@@ -204,6 +228,7 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
     if (!_paused || _voiceGeneration != AudioSystem::Generation()) return;
+    if (_stream) System()->Streamer().SetPaused(_stream, false);
     if (_voice && State(_voice) == AL_PAUSED) alSourcePlay(_voice);
     for (auto& o : _oneShots)
         if (State(o.voice) == AL_PAUSED) alSourcePlay(o.voice);
@@ -211,6 +236,7 @@ void AudioSource::UnPause() {
 }
 
 bool AudioSource::IsPlaying() const {
+    if (_stream) return !_paused && !_stream->Finished();
     if (!_voice || _voiceGeneration != AudioSystem::Generation()) return false;
     return State(_voice) == AL_PLAYING;
 }
@@ -234,6 +260,7 @@ int AudioSource::ActiveOneShots() const {
 }
 
 float AudioSource::GetTime() const {
+    if (_stream) return _stream->Finished() ? 0 : _stream->Time();
     if (_voice && _voiceGeneration == AudioSystem::Generation()) {
         ALint s = State(_voice);
         if (s == AL_PLAYING || s == AL_PAUSED) {
@@ -250,6 +277,12 @@ void AudioSource::SetTime(float seconds) {
     float length = clip ? clip->Length() : 0;
     if (length <= 0 || !std::isfinite(seconds)) return;
     seconds = std::fmod(std::max(seconds, 0.0f), length);
+    if (_stream) {
+        // A stream is restarted at the new position.
+        _pendingTime = seconds;
+        if (!_paused) Play();
+        return;
+    }
     if (_voice && _voiceGeneration == AudioSystem::Generation()) {
         ALint s = State(_voice);
         if (s == AL_PLAYING || s == AL_PAUSED) {
@@ -263,9 +296,14 @@ void AudioSource::SetTime(float seconds) {
 void AudioSource::SetVolume(float volume) {
     _volume = std::max(volume, 0.0f);
     if (_voiceGeneration != AudioSystem::Generation()) return;
-    if (_voice) alSourcef(_voice, AL_GAIN, _mute ? 0.0f : _volume);
+    if (_voice) alSourcef(_voice, AL_GAIN, _mute ? 0.0f : _volume * _gainScale);
     for (auto& o : _oneShots)
-        alSourcef(o.voice, AL_GAIN, _mute ? 0.0f : _volume * o.volumeScale);
+        alSourcef(o.voice, AL_GAIN, _mute ? 0.0f : _volume * o.volumeScale * _gainScale);
+}
+
+void AudioSource::SetGainScale(float scale) {
+    _gainScale = std::max(scale, 0.0f);
+    SetVolume(_volume);
 }
 
 void AudioSource::SetMute(bool mute) {
@@ -283,6 +321,7 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::SetLoop(bool loop) {
     _loop = loop;
+    if (_stream) System()->Streamer().SetLoop(_stream, loop);
     if (_voice && _voiceGeneration == AudioSystem::Generation())
         alSourcei(_voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
@@ -314,6 +353,8 @@ void AudioSource::ApplyFilters() {
 void AudioSource::UpdateVoices() {
     if (_voiceGeneration != AudioSystem::Generation()) return;
     PruneOneShots();
+    // A stream that played to its end gives its buffers back.
+    if (_stream && _stream->Finished()) StopStream();
     // 2D voices were placed when they started; only positioned ones follow their object.
     if (_spatialBlend > 0) PlaceVoices();
 }
@@ -333,6 +374,7 @@ void AudioSource::PlaceVoices() {
 }
 
 void AudioSource::ReleaseVoices() {
+    StopStream();
     if (_voiceGeneration == AudioSystem::Generation()) {
         if (_voice) DeleteVoice(_voice);
         for (auto& o : _oneShots)

@@ -7,6 +7,7 @@
 // Effects: a low-pass filter on the listener's object reaches every source that does not bypass listener
 // effects; one on the source's own object reaches it unless it bypasses source effects. The engine has no
 // reverb zones, so bypassReverbZones is kept as data only.
+// A streamed clip (AudioClip::LoadStreamed) plays on the main voice fed chunk by chunk from its file.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 namespace lw {
 
 class AudioClip;
+class StreamVoice;
 
 class AudioSource final : public Component {
     LW_COMPONENT(AudioSource)
@@ -34,6 +36,9 @@ public:
 
     float Volume() const { return _volume; }
     void SetVolume(float volume);
+    /// A second gain on top of the volume (1 = none), for mixing that must not touch fades of the volume.
+    float GainScale() const { return _gainScale; }
+    void SetGainScale(float scale);
     float Pitch() const { return _pitch; }
     void SetPitch(float pitch);
     bool Loop() const { return _loop; }
@@ -42,6 +47,8 @@ public:
     void SetMute(bool mute);
     bool PlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool value) { _playOnAwake = value; }
+    /// Distance within which a positioned source is heard at full volume; it halves at twice that.
+    float MinDistance() const { return _minDistance; }
     /// 0 = 2D playback, 1 = positioned in the world.
     float SpatialBlend() const { return _spatialBlend; }
     void SetSpatialBlend(float blend);
@@ -88,6 +95,7 @@ private:
     void ApplySettings(unsigned voice, float gain);
     void PruneOneShots() const;
     void PlaceVoices();
+    void StopStream();
 
     struct OneShot {
         unsigned voice;
@@ -98,11 +106,13 @@ private:
     std::string _clipPath;
     mutable std::shared_ptr<AudioClip> _clip;
     float _volume = 1;
+    float _gainScale = 1;
     float _pitch = 1;
     bool _loop = false;
     bool _mute = false;
     bool _playOnAwake = true;
     float _spatialBlend = 0;
+    float _minDistance = 1;
     bool _bypassEffects = false;
     bool _bypassListenerEffects = false;
     bool _bypassReverbZones = false;
@@ -112,6 +122,7 @@ private:
     bool _paused = false;
     float _pendingTime = 0;
     mutable std::vector<OneShot> _oneShots;
+    std::shared_ptr<StreamVoice> _stream;
 };
 
 } // namespace lw

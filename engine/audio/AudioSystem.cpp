@@ -16,6 +16,7 @@
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/AudioStreamer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -41,10 +42,14 @@ LPALCRENDERSAMPLESSOFT pRenderSamples = nullptr;
 
 } // namespace
 
-AudioSystem::AudioSystem() = default;
+AudioSystem::AudioSystem() : _streamer(std::make_unique<AudioStreamer>()) {}
 
 AudioSystem::~AudioSystem() {
     Close();
+}
+
+AudioStreamer& AudioSystem::Streamer() {
+    return *_streamer;
 }
 
 bool AudioSystem::LibraryStarted() {
@@ -153,6 +158,7 @@ void AudioSystem::LoadEfx() {
 
 void AudioSystem::Close() {
     if (!_context) return;
+    _streamer->StopAll();
     for (AudioSource* s : _sources)
         s->ReleaseVoices();
     for (AudioStream* s : _streams)
@@ -197,6 +203,7 @@ std::vector<float> AudioSystem::Render(int frames) {
     constexpr int SLICE = 1024;
     for (int done = 0; done < frames; done += SLICE) {
         int n = std::min(SLICE, frames - done);
+        _streamer->PumpAll();
         pRenderSamples(static_cast<ALCdevice*>(_device), out.data() + static_cast<size_t>(done) * 2, n);
     }
     return out;

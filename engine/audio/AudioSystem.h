@@ -9,6 +9,7 @@
 // Closing the device drops every voice; sources play again when asked to.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class AudioListener;
 class AudioLowPassFilter;
 class AudioClip;
 class AudioStream;
+class AudioStreamer;
 
 class AudioSystem final : public EngineSystem {
 public:
@@ -39,6 +41,9 @@ public:
     std::string DeviceName() const;
     /// Output sample rate of the open device (0 when closed).
     int SampleRate() const;
+
+    /// The streams of long clips (music) decoded from disk.
+    AudioStreamer& Streamer();
 
     /// Mixes frames of the offline device: interleaved stereo samples. Empty unless offline.
     std::vector<float> Render(int frames);
@@ -92,6 +97,7 @@ private:
     std::vector<AudioListener*> _listeners;
     std::vector<AudioStream*> _streams;
     AudioListener* _listener = nullptr;
+    std::unique_ptr<AudioStreamer> _streamer;
 };
 
 } // namespace lw

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace lw {
 namespace {
@@ -70,6 +71,26 @@ void FileSink::Write(LogLevel level, std::string_view text) {
   if (_file == nullptr) {
     return;
   }
+  WriteLine(_file, level, text);
+  std::fflush(_file);
+}
+
+TimedFileSink::TimedFileSink(const std::string& path, std::function<double()> clock)
+    : _file(std::fopen(path.c_str(), "we")), _start(std::chrono::steady_clock::now()), _clock(std::move(clock)) {}
+
+TimedFileSink::~TimedFileSink() {
+  if (_file != nullptr) {
+    std::fclose(_file);
+  }
+}
+
+void TimedFileSink::Write(LogLevel level, std::string_view text) {
+  if (_file == nullptr) {
+    return;
+  }
+  const double seconds =
+      _clock ? _clock() : std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+  std::fprintf(_file, "%.3f ", seconds);
   WriteLine(_file, level, text);
   std::fflush(_file);
 }

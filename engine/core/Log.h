@@ -3,8 +3,10 @@
 #include "engine/core/Format.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -48,6 +50,25 @@ public:
 
 private:
   std::FILE* _file = nullptr;
+};
+
+/// Writes lines to a new file, each prefixed with a time in seconds ("12.345 I text"): by default the seconds
+/// since the sink was made, so a log can be laid against a recording that started at the same moment, or
+/// whatever clock is given (the game's own, for a run faster than real time).
+class TimedFileSink final : public LogSink {
+public:
+  explicit TimedFileSink(const std::string& path, std::function<double()> clock = {});
+  ~TimedFileSink() override;
+  TimedFileSink(const TimedFileSink&) = delete;
+  TimedFileSink& operator=(const TimedFileSink&) = delete;
+
+  bool IsOpen() const { return _file != nullptr; }
+  void Write(LogLevel level, std::string_view text) override;
+
+private:
+  std::FILE* _file = nullptr;
+  std::chrono::steady_clock::time_point _start;
+  std::function<double()> _clock;
 };
 
 struct LogLine {

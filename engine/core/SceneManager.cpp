@@ -141,6 +141,8 @@ bool SceneManager::Step(AsyncOperation& op) {
         Scene& scene = AddScene(std::move(op._building));
         op._scene = &scene;
         _active = &scene;
+        // Logged first: what the scene's objects do as they wake belongs to it.
+        Log::Info("[SceneManager] Activating scene {0}", scene.Name());
         _engine.ActivateScene(scene);
         for (const DataHooks& h : Hooks())
             if (h.activated) h.activated();
@@ -151,6 +153,7 @@ bool SceneManager::Step(AsyncOperation& op) {
         Scene* s = op._scene;
         op._scene = nullptr;
         if (s) {
+            Log::Info("[SceneManager] Unloading scene {0}", s->Name());
             _engine.UnloadSceneNow(*s);
             RemoveScene(*s);
         }

@@ -124,7 +124,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
         }
         if (settings.beforeFrame) settings.beforeFrame();
         double dt = HEADLESS_FRAME_TIME;
-        if (!headless) {
+        if (!headless || settings.realTime) {
             auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -164,7 +164,8 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
             if (!line.empty()) std::printf("%s\n", line.c_str());
         }
         restingFrames = drawn ? 0 : restingFrames + 1;
-        if (headless) continue;
+        // Headless runs go as fast as they can, unless they are paced to the clock (recording the sound).
+        if (headless && !settings.realTime) continue;
         if (restingFrames >= 2) {
             // At rest: sleep until input arrives or the idle tick is due (routines, audio and the fixed
             // step still advance by the real time that passed).

@@ -23,6 +23,8 @@ struct AppSettings {
     std::string screenshot;
     /// Print frame statistics every second and at the end (--stats).
     bool stats = false;
+    /// Headless frames follow the clock (real time, at most 60 a second) instead of fixed 1/60 s steps.
+    bool realTime = false;
     /// Called once per frame before the engine frame (for tools that drive the game).
     std::function<void()> beforeFrame;
 };

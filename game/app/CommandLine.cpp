@@ -25,7 +25,12 @@ const char* CommandLine::Usage() {
            "  --prefs PATH          preference store file (default: the data directory)\n"
            "  --size WxH            window or render size (default 1280x720)\n"
            "  --fullscreen          start in fullscreen\n"
-           "  --stats               print frame statistics every second and at the end\n";
+           "  --stats               print frame statistics every second and at the end\n"
+           "  --tour                with --level/--autoplay: stay on home and the world map a few seconds\n"
+           "                        each before the level, and on the map after it\n"
+           "  --realtime            headless frames paced to the clock (for recording sound)\n"
+           "  --wave FILE           write the game's sound to a wave file (implies --realtime)\n"
+           "  --log-times FILE      also write the log to FILE, each line with the game's clock\n";
 }
 
 template <class T> static bool ParseNumber(const char* s, T& out) {
@@ -52,6 +57,12 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         else if (a == "--solo") c.solo = true;
         else if (a == "--fullscreen") c.fullscreen = true;
         else if (a == "--stats") c.stats = true;
+        else if (a == "--tour") c.tour = true;
+        else if (a == "--log-times") value(c.logTimes);
+        else if (a == "--realtime") c.realtime = true;
+        else if (a == "--wave") {
+            if (value(c.wave)) c.realtime = true;
+        }
         else if (a == "--help" || a == "-h") c.help = true;
         else if (a == "--frames") {
             int n = 0;

@@ -12,6 +12,10 @@ struct CommandLine {
     bool headless = false;
     bool render = true;
     bool solo = false;
+    bool tour = false;
+    bool realtime = false;
+    std::string wave;
+    std::string logTimes;
     std::optional<int> frames;
     uint64_t seed = 0;
     std::string level;

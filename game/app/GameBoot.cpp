@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/UISystem.h"
@@ -21,6 +23,23 @@ bool KnownDifficulty(const std::string& d) {
     return d.empty() || d == "default" || d == "easy" || d == "hard" || d == "explorer";
 }
 } // namespace
+
+bool ChooseSoundOutput(const CommandLine& cmd) {
+    if (cmd.wave.empty() || AudioSystem::UseWaveFileOutput(cmd.wave, cmd.wave + ".alsoft.conf")) return true;
+    std::fprintf(stderr, "lanternwing: cannot write sound to %s\n", cmd.wave.c_str());
+    return false;
+}
+
+void StartSoundRecording(Engine& engine, const CommandLine& cmd) {
+    // The device opens at once, so the wave file and the timed log (FILE.log) start together and a log line's
+    // time is its place in the recording.
+    if (!cmd.wave.empty()) {
+        Log::AddSink(std::make_shared<TimedFileSink>(cmd.wave + ".log"));
+        engine.System<AudioSystem>().EnsureOpen();
+    }
+    if (!cmd.logTimes.empty())
+        Log::AddSink(std::make_shared<TimedFileSink>(cmd.logTimes, [] { return Time::RealTime(); }));
+}
 
 int BootGame(Engine& engine, const CommandLine& cmd, AppSettings& app) {
     // Platform events go to the game's input; each frame it hands the UI its presses and focus keys, so a
@@ -45,6 +64,8 @@ int BootGame(Engine& engine, const CommandLine& cmd, AppSettings& app) {
         o.level = cmd.autoplay;
         o.difficulty = cmd.difficulty.empty() ? "default" : cmd.difficulty;
         o.steer = cmd.replay.empty();
+        // A tour ends on the world map the finished level leads back to.
+        if (cmd.tour) o.linger = 10;
         autoplay = std::make_unique<Autoplay>(o);
         boot.level = cmd.autoplay;
         app.beforeFrame = [&engine] {

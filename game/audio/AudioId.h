@@ -49,6 +49,12 @@ enum class AudioId : int32_t {
     RespawnFLowerGrowing = 1100,
 };
 
+/// The spoken lines (cutscene narration and world intros), which the music steps back for.
+constexpr bool IsVoiceOver(AudioId id) {
+    const auto v = static_cast<int32_t>(id);
+    return v >= 600 && v < 700;
+}
+
 /// The id's name for log lines; a value outside the table prints as its number.
 std::string AudioIdName(AudioId id);
 

@@ -1,5 +1,6 @@
 #include "game/audio/AudioService.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "game/audio/AudioServiceComponent.h"
 #include "game/audio/AudioShared.h"
@@ -31,8 +32,23 @@ void AudioService::SetMusicActive(bool active) {
 }
 
 void AudioService::PlayEffect(AudioId id) {
-    if (!_effectsActive) return;
-    if (auto* c = ServiceComponent()) c->Play(id);
+    PlayEffectTimed(id);
+}
+
+float AudioService::PlayEffectTimed(AudioId id) {
+    if (!_effectsActive) return 0;
+    auto* c = ServiceComponent();
+    return c ? c->Play(id) : 0.0f;
+}
+
+float AudioService::PlayClip(const std::string& resourcePath, float volume) {
+    if (!_effectsActive || resourcePath.empty()) return 0;
+    auto* c = ServiceComponent();
+    if (!c) return 0;
+    auto clip = AudioClip::Load(resourcePath);
+    if (!clip) return 0;
+    c->PlayClip(clip, volume);
+    return clip->Length();
 }
 
 void AudioService::PlayLoop(AudioId id) {

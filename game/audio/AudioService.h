@@ -4,6 +4,7 @@
 // With effects off nothing plays and nothing is logged; changing either switch stops what it governs.
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Life.h"
 #include "game/core/ServiceInterfaces.h"
@@ -33,11 +34,15 @@ public:
     void SetMusicActive(bool active) override;
 
     void PlayEffect(AudioId id);
+    /// PlayEffect, returning the length of the clip it started (0 when nothing played).
+    float PlayEffectTimed(AudioId id);
     void PlayLoop(AudioId id);
     void StopLoop(AudioId id);
     void StopAllLoops();
     void StopMusic();
     void PlayClip(const std::shared_ptr<AudioClip>& clip, float volume);
+    /// Plays the clip at a resource path once; its length, or 0 when nothing played.
+    float PlayClip(const std::string& resourcePath, float volume);
     void PlayMusic(AudioId id);
     /// Cuts every one-shot effect in flight (leaving a level, the end of the outro).
     void CancelAllEffects();

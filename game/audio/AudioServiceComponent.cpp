@@ -10,6 +10,9 @@
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/AudioFade.h"
+#include "game/audio/AudioShared.h"
+#include "game/audio/BackgroundMusicService.h"
+#include "game/audio/BackgroundMusicServiceComponent.h"
 #include "game/behaviours/TemplateInstancePool.h"
 
 namespace lw {
@@ -72,14 +75,18 @@ std::shared_ptr<AudioLibrary::Item> AudioServiceComponent::GetAudioItem(AudioId 
     return std::make_shared<AudioLibrary::Item>();
 }
 
-void AudioServiceComponent::Play(AudioId id) {
+float AudioServiceComponent::Play(AudioId id) {
     Log::Info("[AudioServiceComponent] Requested to play {0}", AudioIdName(id));
     auto item = GetAudioItem(id);
     const auto& clip = item->Clip();
-    if (!clip) return;
+    if (!clip) return 0;
     Log::Info("[AudioServiceComponent] Found clip for id={0} duration={1}", AudioIdName(id), clip->Length());
     EnsureParts();
     _audioSource->PlayOneShot(clip, item->volume);
+    // Narration stands above the music: the music steps back while a voice speaks.
+    if (IsVoiceOver(id) && Singleton::Has<BackgroundMusicService>())
+        if (auto* music = AudioShared<BackgroundMusicService>().ServiceComponent()) music->Duck(clip->Length());
+    return clip->Length();
 }
 
 void AudioServiceComponent::PlayLoop(AudioId id) {
@@ -131,6 +138,7 @@ void AudioServiceComponent::Stop() {
 
 void AudioServiceComponent::PlayClip(const std::shared_ptr<AudioClip>& clip, float volume) {
     if (!clip) return;
+    Log::Info("[AudioServiceComponent] Playing clip {0} duration={1}", clip->Name(), clip->Length());
     EnsureParts();
     _audioSource->PlayOneShot(clip, volume);
 }

@@ -29,8 +29,9 @@ public:
 
     void Awake() override;
 
-    /// Plays one item of id once on the effects source.
-    void Play(AudioId id);
+    /// Plays one item of id once on the effects source; the length of the clip played (0 for none). A voice-over
+    /// ducks the music for as long as it speaks.
+    float Play(AudioId id);
     /// Starts a loop of id unless one runs.
     void PlayLoop(AudioId id);
     void StopLoop(AudioId id);

@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/AudioFade.h"
 #include "game/audio/BackgroundMusicItemComponent.h"
@@ -57,6 +59,7 @@ void BackgroundMusicServiceComponent::Play(const std::string& id, const std::sha
     source->SetVolume(0);
     source->SetLoop(loop);
     source->SetSpatialBlend(0);
+    source->SetGainScale(_duckGain);
     object->SetName(Format("Audio Source id={0} clip={1}", id, clip ? clip->Name() : std::string()));
 
     Tweens::Kill(source);
@@ -127,6 +130,27 @@ void BackgroundMusicServiceComponent::ChangeVolume(const std::string& id, float 
     Tweens::Kill(source);
     FadeValue(source, source->Life(), source->Volume(), newVolume, transitionDuration,
               [source](float v) { source->SetVolume(v); });
+}
+
+void BackgroundMusicServiceComponent::Duck(float seconds) {
+    _duckUntil = std::max(_duckUntil, Time::RealTime() + std::max(seconds, 0.0f));
+}
+
+void BackgroundMusicServiceComponent::Update() {
+    // Real time: a voice over a paused game still ducks and releases.
+    const float target = Time::RealTime() < _duckUntil ? DUCK_GAIN : 1.0f;
+    if (_duckGain == target) return;
+    const float rate = (1.0f - DUCK_GAIN) / (target < _duckGain ? DUCK_ATTACK : DUCK_RELEASE);
+    const float step = rate * Time::UnscaledDeltaTime();
+    _duckGain = target < _duckGain ? std::max(target, _duckGain - step) : std::min(target, _duckGain + step);
+    ApplyDuck();
+}
+
+void BackgroundMusicServiceComponent::ApplyDuck() {
+    // Every track object, also those fading out after a stop.
+    for (Transform* child : GetTransform().Children())
+        if (auto* t = child->GetObject().GetComponent<BackgroundMusicItemComponent>())
+            if (AudioSource* s = t->audioSource.Get()) s->SetGainScale(_duckGain);
 }
 
 void BackgroundMusicServiceComponent::Pause() {

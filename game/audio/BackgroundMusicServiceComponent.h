@@ -27,6 +27,15 @@ public:
     void Stop(const std::string& id, float transitionDuration);
     void StopAll(float transitionDuration);
     void ChangeVolume(const std::string& id, float newVolume, float transitionDuration);
+    /// Lowers every track to DUCK_GAIN for seconds (a voice speaks), then brings them back; gliding, not cut.
+    void Duck(float seconds);
+    float DuckGain() const { return _duckGain; }
+    static constexpr float DUCK_GAIN = 0.4f;
+    /// Seconds for the music to step back and to return.
+    static constexpr float DUCK_ATTACK = 0.25f;
+    static constexpr float DUCK_RELEASE = 1.0f;
+    void Update() override;
+
     /// Silences every track by deactivating its object; Resume starts them again.
     void Pause();
     void Resume();
@@ -42,7 +51,11 @@ private:
     /// Ends a one-shot track after its clip's length, by a delayed call owned by the track object.
     void ScheduleEnd(const std::string& id, BackgroundMusicItemComponent& track);
 
+    void ApplyDuck();
+
     TemplateInstancePool* _loopPool = nullptr;
+    float _duckGain = 1;
+    double _duckUntil = -1;
     std::map<std::string, WeakPtr<BackgroundMusicItemComponent>> _idSourceMap;
 };
 

@@ -69,7 +69,8 @@ BackgroundMusicServiceComponent* BackgroundMusicTrigger::LiveComponent() const {
 }
 
 std::shared_ptr<AudioClip> BackgroundMusicTrigger::LoadClip() const {
-    return clip.empty() ? nullptr : AudioClip::Load(clip);
+    // Songs stream from their files: only the header is read when the scene loads.
+    return clip.empty() ? nullptr : AudioClip::LoadStreamed(clip);
 }
 
 void BackgroundMusicTrigger::Execute() {

@@ -12,13 +12,15 @@ LW_REGISTER_COMPONENT(SoundCollider);
 void SoundCollider::Reflect(Reflector& r) {
     r.Field("audioId", audioId);
     r.Field("playOnce", playOnce);
+    r.Field("minRetriggerInterval", minRetriggerInterval);
 }
 
 void SoundCollider::OnCollisionEnter2D(const Collision2D&) { CollisionBegan(); }
 
 void SoundCollider::CollisionBegan() {
     if (playOnce && _soundPlayed) return;
-    AudioShared<AudioService>().PlayEffect(audioId);
+    if (!_guard.Ready()) return;
+    _guard.Started(AudioShared<AudioService>().PlayEffectTimed(audioId), minRetriggerInterval);
     _soundPlayed = true;
 }
 

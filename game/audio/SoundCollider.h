@@ -1,8 +1,10 @@
 #pragma once
-// SoundCollider: plays a sound id when a collision of its object begins, optionally only the first time.
+// SoundCollider: plays a sound id when a collision of its object begins, optionally only the first time. It
+// does not restart the sound while it still plays, nor within minRetriggerInterval seconds.
 
 #include "engine/core/Component.h"
 #include "game/audio/AudioId.h"
+#include "game/audio/RetriggerGuard.h"
 
 namespace lw {
 
@@ -11,6 +13,7 @@ class SoundCollider final : public Component {
 public:
     AudioId audioId = AudioId::None;
     bool playOnce = false;
+    float minRetriggerInterval = 0.25f;
 
     void Reflect(Reflector& r) override;
     void OnCollisionEnter2D(const Collision2D& collision) override;
@@ -21,6 +24,7 @@ public:
 
 private:
     bool _soundPlayed = false;
+    RetriggerGuard _guard;
 };
 
 } // namespace lw

@@ -60,6 +60,7 @@ void Autoplay::ApplyDifficulty() {
     _listenerHandle = ctx->AddListener(EventId::LEVEL_FINISHED, [this](const GameEvent&) {
         _result.finished = true;
         _done = true;
+        _doneAt = Time::RealTime() + _options.linger;
     });
     ctx->AddListener(EventId::LEVEL_FAILED, [this](const GameEvent&) {
         ++_result.failures;

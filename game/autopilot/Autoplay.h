@@ -12,6 +12,7 @@
 
 #include "engine/core/Life.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "game/autopilot/AutopilotPlanner.h"
 
 namespace lw {
@@ -29,6 +30,8 @@ struct AutoplayOptions {
     float timeLimit = 400;
     /// Give up after this many failed attempts.
     int maxFailures = 6;
+    /// Seconds the game runs on after the level was finished (the world map after it), before it ends.
+    float linger = 0;
 };
 
 struct AutoplayResult {
@@ -52,7 +55,7 @@ public:
     ~Autoplay();
     /// Called once before every engine frame.
     void BeforeFrame();
-    bool Done() const { return _done; }
+    bool Done() const { return _done && (!_result.finished || Time::RealTime() >= _doneAt); }
     const AutoplayResult& Result() const { return _result; }
     /// The summary line.
     std::string Summary() const;
@@ -73,6 +76,7 @@ private:
     bool _difficultyApplied = false;
     bool _listening = false;
     bool _done = false;
+    double _doneAt = 0;
     bool _levelRunning = false;
     bool _press = false;
     bool _near = false;

@@ -16,6 +16,7 @@ void BootGame(const CommandLine& commandLine) {
         Object& opener = Engine::Get().CreateObject("Level Opener", nullptr, init);
         auto& o = opener.AddComponent<BootLevelOpener>();
         o.levelId = commandLine.level;
+        o.tour = commandLine.tour;
         o.worldmap = commandLine.worldmap && commandLine.level.empty();
     }
 }

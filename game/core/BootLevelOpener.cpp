@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "game/core/GameContext.h"
 #include "game/flow/SceneNames.h"
 #include "game/state/UserState.h"
@@ -18,9 +19,22 @@ LW_REGISTER_COMPONENT(BootLevelOpener);
 void BootLevelOpener::Update() {
     SceneManager& scenes = Engine::Get().Scenes();
     GameContext* ctx = GameContext::Current();
-    if (!ctx || scenes.Busy() || !scenes.GetSceneByName(SceneNames::Home) ||
-        scenes.GetSceneByName(SceneNames::QuillIntro))
-        return;
+    if (!ctx || scenes.Busy() || scenes.GetSceneByName(SceneNames::QuillIntro)) return;
+    if (_step != Step::Worldmap && !scenes.GetSceneByName(SceneNames::Home)) return;
+    if (_step == Step::Worldmap && !scenes.GetSceneByName(SceneNames::Worldmap)) return;
+    if (tour && _step != Step::Level) {
+        const double now = Time::RealTime();
+        if (_since < 0) _since = now;
+        if (now - _since < TOUR_SECONDS) return;
+        _since = -1;
+        if (_step == Step::Home) {
+            Log::Info("[BootLevelOpener] Tour: showing the world map");
+            ctx->Dispatch(EventId::SHOW_WORLDMAP);
+            _step = Step::Worldmap;
+            return;
+        }
+        _step = Step::Level;
+    }
     if (worldmap) {
         ctx->Dispatch(EventId::SHOW_WORLDMAP);
         Engine::Get().Destroy(GetObject());

@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioShared.h"
 #include "game/gameplay/AutoFlyToFinish.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/SwarmView.h"
@@ -20,6 +22,9 @@ LW_REGISTER_COMPONENT(LevelEndView);
 
 void LevelEndView::Reflect(Reflector& r) {
     r.Field("target", target);
+    r.Field("reachedSound", reachedSound);
+    r.Field("reachedVolume", reachedVolume);
+    r.Field("cheerSound", cheerSound);
 }
 
 void LevelEndView::Awake() {
@@ -31,6 +36,10 @@ void LevelEndView::OnTriggerEnter2D(Collider2D& other) {
     auto* guide = other.GetObject().GetComponent<GuideView>();
     _guide = guide ? guide->WeakAs<GuideView>() : WeakPtr<GuideView>{};
     SwapWispLayer();
+    if (_guide && !_reached) {
+        _reached = true;
+        AudioShared<AudioService>().PlayClip(reachedSound, reachedVolume);
+    }
     if (onTrigger && _guide) onTrigger();
 }
 
@@ -60,6 +69,8 @@ void LevelEndView::StopLevel(std::function<void()> onLevelStopped) {
     // The camera stays where it is and the light no longer drains, so the level cannot fail from here on.
     if (auto* camera = Engine::Get().FindObjectOfType<CameraController>()) camera->SetEnabled(false);
     if (auto* light = Engine::Get().FindObjectOfType<LightController>()) light->deductLight = false;
+    // The cheer rings while the guide flies home, so it ends before the level is left (which cuts one-shots).
+    ExecuteDelayed(*this, CHEER_DELAY, [this] { AudioShared<AudioService>().PlayEffect(cheerSound); });
     ExecuteDelayed(*this, FLIGHT_DURATION, [done = std::move(onLevelStopped)] {
         if (done) done();
     });

@@ -5,8 +5,10 @@
 // stops draining; after the flight's three seconds the callback runs.
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Ref.h"
+#include "game/audio/AudioId.h"
 #include "game/core/View.h"
 
 namespace lw {
@@ -18,9 +20,15 @@ class LevelEndView final : public View {
     LW_COMPONENT(LevelEndView)
 public:
     static constexpr float FLIGHT_DURATION = 3.0f;
+    /// Seconds into the flight when the cheer starts.
+    static constexpr float CHEER_DELAY = 0.5f;
 
     /// The point the guide flies into.
     Ref<Object> target;
+    /// Heard as the guide reaches the end, and the cheer when it has flown into the target.
+    std::string reachedSound = "audio/effects/LevelEndReached";
+    float reachedVolume = 0.6f;
+    AudioId cheerSound = AudioId::KidsCheer;
     /// Set by the mediator; raised when the guide enters.
     std::function<void()> onTrigger;
 
@@ -39,6 +47,7 @@ public:
     GuideView* guide() const { return _guide.Get(); }
 
 private:
+    bool _reached = false;
     WeakPtr<GuideView> _guide;
     WeakPtr<SwarmView> _swarmView;
 };

@@ -1,5 +1,6 @@
 #include "game/gameplay/SwarmView.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/ComponentRegistry.h"
@@ -7,7 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioShared.h"
 #include "game/gameplay/CollectableWisp.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/ResourceConstants.h"
@@ -22,6 +26,12 @@ LW_REGISTER_COMPONENT(SwarmView);
 void SwarmView::Reflect(Reflector& r) {
     r.Field("guideView", guideView);
     r.Field("lightController", lightController);
+    r.Field("gatherSounds", gatherSounds);
+    r.Field("gatherSeriesGap", gatherSeriesGap);
+    r.Field("specialGatherSound", specialGatherSound);
+    r.Field("lightLowSound", lightLowSound);
+    r.Field("lightOutSound", lightOutSound);
+    r.Field("soundVolume", soundVolume);
 }
 
 void SwarmView::OnEnable() {
@@ -41,7 +51,12 @@ void SwarmView::FindMissingReferences() {
 void SwarmView::SubscribeToLight() {
     if (_subscribed || _stopped) return;
     if (lw::LightController* light = lightController.Get()) {
-        _ranOutHandle = light->onLightRanOut.Subscribe([this] { onLightRanOut.Raise(); });
+        _ranOutHandle = light->onLightRanOut.Subscribe([this] {
+            // Raised every frame while the light is empty; heard once until a wisp brings light back.
+            if (!_lightOutHeard) AudioShared<AudioService>().PlayClip(lightOutSound, soundVolume);
+            _lightOutHeard = true;
+            onLightRanOut.Raise();
+        });
         _subscribed = true;
     }
 }
@@ -64,6 +79,7 @@ void SwarmView::FixedUpdate() {
         guide->shouldFlicker = remaining < lightTimeFractionFlickering * fullTime;
     if (_shouldNotifyLow && remaining < lightTimeFractionLow * fullTime) {
         onLightLow.Raise(remaining);
+        AudioShared<AudioService>().PlayClip(lightLowSound, soundVolume);
         _shouldNotifyLow = false;
     }
     for (const Ref<Object>& w : wisps)
@@ -109,8 +125,31 @@ void SwarmView::CollectWisp(CollectableWisp& collectable) {
             light->AddLightValue(collectable.LightRecharge);
     }
     AddWisp(collectable.GetObject());
+    PlayGatherSound(GetWispType(collectable));
     onCollectWisp.Raise(GetWispType(collectable), collectable.id);
     _shouldNotifyLow = true;
+    _lightOutHeard = false;
+}
+
+int SwarmView::NextGatherStep() const {
+    if (gatherSounds.empty()) return -1;
+    const bool inSeries = Time::GameTime() - _lastGather <= gatherSeriesGap;
+    if (!inSeries || _gatherStep < 0) return 0;
+    // Past the top the little tune starts over.
+    return (_gatherStep + 1) % static_cast<int>(gatherSounds.size());
+}
+
+void SwarmView::PlayGatherSound(CollectedWispType type) {
+    auto& audio = AudioShared<AudioService>();
+    if (type == CollectedWispType::Special && !specialGatherSound.empty()) {
+        audio.PlayClip(specialGatherSound, soundVolume);
+        return;
+    }
+    const int step = NextGatherStep();
+    if (step < 0) return;
+    _gatherStep = step;
+    _lastGather = Time::GameTime();
+    audio.PlayClip(gatherSounds[static_cast<size_t>(step)], soundVolume);
 }
 
 void SwarmView::PrepareCollectWisp(CollectableWisp&) {

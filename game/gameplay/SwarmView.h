@@ -2,6 +2,10 @@
 // The swarm: the wisps that follow the guide for the rest of the attempt, in order of joining. It also watches
 // the light reserve every physics step: the guide flickers below a quarter of the light, the level is told once
 // when less than 15 % is left, the wisps' centres dim with the light, and the light running out is passed on.
+// Its sounds: a chime for every wisp gathered, climbing through gatherSounds while wisps come in quick
+// succession (within gatherSeriesGap seconds of each other; past the top it starts over) and starting low
+// again after a pause; a brighter one for a special wisp; a soft call when the light runs low and a sigh
+// when it goes out.
 
 #include <string>
 #include <vector>
@@ -38,6 +42,15 @@ public:
     /// The swarm's wisps in order of joining; only ever appended to during an attempt.
     std::vector<Ref<Object>> wisps;
 
+    std::vector<std::string> gatherSounds{"audio/effects/WispGathered_1", "audio/effects/WispGathered_2",
+                                          "audio/effects/WispGathered_3", "audio/effects/WispGathered_4",
+                                          "audio/effects/WispGathered_5"};
+    float gatherSeriesGap = 5.0f;
+    std::string specialGatherSound = "audio/effects/SpecialWispGathered";
+    std::string lightLowSound = "audio/effects/LightLow";
+    std::string lightOutSound = "audio/effects/LightOut";
+    float soundVolume = 1.0f;
+
     void Reflect(Reflector& r) override;
     void OnEnable() override;
     /// Finds the scene's guide and light controller when the scene did not name them.
@@ -59,13 +72,20 @@ public:
 
     bool IsStopped() const { return _stopped; }
     bool ShouldNotifyLow() const { return _shouldNotifyLow; }
+    /// The index into gatherSounds the next gathered wisp plays.
+    int NextGatherStep() const;
 
 private:
     static constexpr float _spawnRadius = 0.5f;
     void FindMissingReferences();
     void SubscribeToLight();
 
+    void PlayGatherSound(CollectedWispType type);
+
     bool _shouldNotifyLow = true;
+    bool _lightOutHeard = false;
+    int _gatherStep = -1;
+    double _lastGather = -1e9;
     bool _stopped = false;
     EventHandle _ranOutHandle = 0;
     bool _subscribed = false;

@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioShared.h"
 
 namespace lw {
 
@@ -19,7 +21,8 @@ void Popup::Show() {
                 .FromValue(_restY - SCREEN_HEIGHT)
                 .SetEase(Ease::OutBack)
                 .SetDelay(UI_TRANSITION_DURATION)
-                .SetUnscaled();
+                .SetUnscaled()
+                .OnStart([this] { AudioShared<AudioService>().PlayClip(showSound, showVolume); });
 }
 
 void Popup::Hide() {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // Popup: a panel that moves up into place from below the screen and back down out of it.
 
 #include "engine/core/Component.h"
@@ -9,6 +11,9 @@ namespace lw {
 class Popup final : public Component {
     LW_COMPONENT(Popup)
 public:
+    /// Heard as it moves into view.
+    std::string showSound = "audio/effects/PopupOpen";
+    float showVolume = 0.8f;
     static constexpr float UI_TRANSITION_DURATION = 0.75f;
     /// The height moved, in interface units (the reference screen height).
     static constexpr float SCREEN_HEIGHT = 1080;

@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioShared.h"
 
 namespace lw {
 
@@ -20,7 +22,8 @@ void SlideIn::Show(bool alreadyActive) {
                 .FromValue(_restY + SLIDE_DISTANCE)
                 .SetEase(Ease::OutBack)
                 .SetDelay(UI_TRANSITION_DURATION)
-                .SetUnscaled();
+                .SetUnscaled()
+                .OnStart([this] { AudioShared<AudioService>().PlayClip(showSound, showVolume); });
 }
 
 void SlideIn::Hide() {

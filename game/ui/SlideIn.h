@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // SlideIn: a panel that slides down into place from above and back up out of it.
 
 #include "engine/core/Component.h"
@@ -9,6 +11,9 @@ namespace lw {
 class SlideIn final : public Component {
     LW_COMPONENT(SlideIn)
 public:
+    /// Heard as it moves into view.
+    std::string showSound = "audio/effects/SlideIn";
+    float showVolume = 0.8f;
     static constexpr float UI_TRANSITION_DURATION = 0.75f;
     static constexpr float SLIDE_DISTANCE = 300;
 

@@ -5,8 +5,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioShared.h"
 
 namespace lw {
 
@@ -14,6 +17,8 @@ LW_REGISTER_COMPONENT(StarUnlockController);
 
 void StarUnlockController::Reflect(Reflector& r) {
     r.Field("itemsRoot", itemsRoot);
+    r.Field("revealSounds", revealSounds);
+    r.Field("revealVolume", revealVolume);
 }
 
 void StarUnlockController::Awake() {
@@ -43,11 +48,19 @@ void StarUnlockController::AnimateUnlock(float xMin, float xMax) {
         }
         if (x <= xMin) continue;
         const float delay = (x - xMin) / UNLOCK_SPEED;
-        Tweens::Fade(*star, star->color.a, 1).FromValue(0.0f).SetEase(Ease::Linear).SetDelay(delay);
+        Tweens::Fade(*star, star->color.a, 1).FromValue(0.0f).SetEase(Ease::Linear).SetDelay(delay).OnStart([this] {
+            PlayRevealSound();
+        });
         Transform& t = star->GetTransform();
         const Vec3 scale = t.LocalScale();
         Tweens::Scale(t, scale, 1).FromValue(Vec3{0.1f, 0.1f, 0.1f}).SetEase(Ease::OutBounce).SetDelay(delay);
     }
+}
+
+void StarUnlockController::PlayRevealSound() {
+    if (revealSounds.empty() || Time::RealTime() - _lastReveal < REVEAL_SOUND_GAP) return;
+    _lastReveal = Time::RealTime();
+    AudioShared<AudioService>().PlayClip(revealSounds[_nextReveal++ % revealSounds.size()], revealVolume);
 }
 
 } // namespace lw

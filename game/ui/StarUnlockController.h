@@ -3,6 +3,7 @@
 // ordered by x. SetState hides every star right of the furthest level reached; AnimateUnlock lights the stars
 // between two buttons one after another from left to right, at UNLOCK_SPEED units per second.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,8 +17,14 @@ class StarUnlockController final : public Component {
     LW_COMPONENT(StarUnlockController)
 public:
     static constexpr float UNLOCK_SPEED = 10;
+    /// Stars lighting up within this many seconds of the last one heard are seen, not heard.
+    static constexpr float REVEAL_SOUND_GAP = 0.3f;
 
     Ref<Object> itemsRoot;
+    /// Heard as stars light up, in turn (neighbouring notes, so a row of stars rings like a little tune).
+    std::vector<std::string> revealSounds{"audio/effects/StarReveal_1", "audio/effects/StarReveal_2",
+                                          "audio/effects/StarReveal_3"};
+    float revealVolume = 0.7f;
     /// The stars in ascending x, collected on creation.
     std::vector<SpriteRenderer*> items;
 
@@ -32,6 +39,10 @@ public:
 
 private:
     void CollectItems();
+    void PlayRevealSound();
+
+    size_t _nextReveal = 0;
+    double _lastReveal = -1e9;
 };
 
 } // namespace lw

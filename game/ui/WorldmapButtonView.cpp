@@ -13,6 +13,8 @@
 #include "engine/tween/TweenPath.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioShared.h"
 #include "game/gameplay/CameraDrag.h"
 
 namespace lw {
@@ -28,6 +30,8 @@ void WorldmapButtonView::Reflect(Reflector& r) {
     r.Field("unlockAnimation", unlockAnimation);
     r.Field("hideObjectives", hideObjectives);
     r.Field("animationPath", animationPath);
+    r.Field("unlockFlightSound", unlockFlightSound);
+    r.Field("unlockFlightVolume", unlockFlightVolume);
     r.Field("prevButton", prevButton);
     r.Field("highlight", highlight);
     r.Field("button", button);
@@ -99,6 +103,7 @@ void WorldmapButtonView::ShowUnlock() {
     _flight = Tweens::Path(flyer, ahead, FLIGHT_DURATION, 10)
                   .SetEase(Ease::InOutSine)
                   .SetDelay(FLIGHT_DELAY)
+                  .OnStart([this] { AudioShared<AudioService>().PlayClip(unlockFlightSound, unlockFlightVolume); })
                   .OnComplete([this] {
                       _showUnlock = true;
                       if (unlockAnimation) unlockAnimation->SetActive(true);

@@ -45,6 +45,10 @@ public:
     /// The map's drag: a press that dragged the map is not a tap.
     Ref<CameraDrag> cameraDrag;
 
+    /// Heard as the guide's light flies to the newly unlocked level.
+    std::string unlockFlightSound = "audio/effects/UnlockFlight";
+    float unlockFlightVolume = 0.9f;
+
     /// Set by the mediator; none for a number without a configured level.
     std::optional<std::string> levelId;
     Event<int32_t> onClick;

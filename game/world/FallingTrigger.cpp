@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioShared.h"
 
 namespace lw {
 
@@ -10,6 +12,8 @@ LW_REGISTER_COMPONENT(FallingTrigger);
 
 void FallingTrigger::Reflect(Reflector& r) {
     r.Field("connectedObjects", connectedObjects);
+    r.Field("fallSound", fallSound);
+    r.Field("fallVolume", fallVolume);
 }
 
 void FallingTrigger::Awake() {
@@ -18,8 +22,13 @@ void FallingTrigger::Awake() {
 }
 
 void FallingTrigger::OnTriggerEnter2D(Collider2D&) {
+    bool released = false;
     for (auto& ref : connectedObjects)
-        if (Rigidbody2D* body = ref.Get()) body->SetIsKinematic(false);
+        if (Rigidbody2D* body = ref.Get(); body && body->IsKinematic()) {
+            body->SetIsKinematic(false);
+            released = true;
+        }
+    if (released) AudioShared<AudioService>().PlayClip(fallSound, fallVolume);
 }
 
 } // namespace lw

@@ -1,6 +1,8 @@
 #pragma once
-// A trigger zone that holds bodies in place until anything at all passes through it, then lets them fall.
+// A trigger zone that holds bodies in place until anything at all passes through it, then lets them fall with
+// the rumble of falling rocks.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +15,9 @@ class FallingTrigger final : public Component {
     LW_COMPONENT(FallingTrigger)
 public:
     std::vector<Ref<Rigidbody2D>> connectedObjects;
+    /// Heard when the bodies are let go (once: they fall once).
+    std::string fallSound = "audio/effects/RockFall_1";
+    float fallVolume = 0.9f;
 
     void Reflect(Reflector& r) override;
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/physics/PolygonCollider2D.h"
@@ -302,6 +303,56 @@ float LevelLayout::DistanceToTerrain(Vec2 p) const {
     along(ceiling, false);
     for (const auto& s : shapes) along(s, true);
     return best;
+}
+
+// The level's music: its world's song ("audio/music/world<N>" from the id "w0N_..") or the source's "music"
+// clip, started when the level scene is created and stopped with a fade when it unloads; "musicChanges" turn
+// its volume or switch to another song where the first wisp of the swarm flies past x (the mood changes).
+static json MusicObject(Context& c, const json& src, const std::string& id) {
+    std::string clip = src.value("music", std::string());
+    if (clip.empty() && id.size() >= 3 && id[0] == 'w') clip = "audio/music/world" + std::to_string(std::atoi(id.c_str() + 1));
+    const float volume = ReadFloat(src, "musicVolume", 0.9f);
+    auto trigger = [](int type, int condition, const std::string& clipPath, float v, const std::string& trackId,
+                      float fade) {
+        return json{{"type", "BackgroundMusicTrigger"},
+                    {"fields",
+                     {{"triggerType", type},
+                      {"triggerCondition", condition},
+                      {"clip", clipPath},
+                      {"volume", v},
+                      {"loop", true},
+                      {"id", trackId},
+                      {"transitionDuration", fade}}}};
+    };
+    constexpr int PLAY = 1, STOP = 2, CHANGE_VOLUME = 3, COLLISION = 0, AWAKE = 1;
+    json music = {{"name", "Music"}, {"children", json::array()}};
+    music["components"] = json::array({trigger(PLAY, AWAKE, clip, volume, "level", 2.0f)});
+    std::string track = "level";
+    int n = 0;
+    for (const json& change : src.value("musicChanges", json::array())) {
+        ++n;
+        if (!change.is_object() || !change.contains("at") || !change["at"].is_number()) {
+            c.Error("musicChanges " + std::to_string(n) + " needs \"at\": x");
+            continue;
+        }
+        const float x = change["at"].get<float>();
+        const float fade = ReadFloat(change, "fade", 3.0f);
+        json comps = json::array({{{"type", "BoxCollider2D"}, {"fields", {{"isTrigger", true}, {"size", {1.0, 60.0}}}}}});
+        if (change.contains("clip") && change["clip"].is_string()) {
+            // Another song: the current one fades out as the new one fades in.
+            const std::string next = "level-" + std::to_string(n);
+            comps.push_back(trigger(STOP, COLLISION, "", 0, track, fade));
+            comps.push_back(trigger(PLAY, COLLISION, change["clip"].get<std::string>(), ReadFloat(change, "volume", volume),
+                                    next, fade));
+            track = next;
+        } else {
+            comps.push_back(trigger(CHANGE_VOLUME, COLLISION, "", ReadFloat(change, "volume", volume), track, fade));
+        }
+        music["children"].push_back({{"name", "MusicChange" + std::to_string(n)},
+                                     {"position", Vec3Json(Vec3(x, 0, 0))},
+                                     {"components", comps}});
+    }
+    return music;
 }
 
 LevelAssembly AssembleLevel(const json& original, const std::string& sourceName) {
@@ -624,6 +675,7 @@ LevelAssembly AssembleLevel(const json& original, const std::string& sourceName)
         }
     }
     objects.push_back(props);
+    objects.push_back(MusicObject(c, src, id));
 
     out.scene = {{"name", id}, {"objects", objects}};
     return out;

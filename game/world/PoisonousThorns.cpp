@@ -2,9 +2,12 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioShared.h"
 #include "game/behaviours/TemplateInstancePool.h"
 #include "game/gameplay/GuideView.h"
 #include "game/world/LightController.h"
@@ -17,6 +20,8 @@ void PoisonousThorns::Reflect(Reflector& r) {
     r.Field("minTimeBetweenTrigger", minTimeBetweenTrigger);
     r.Field("lightLoss", lightLoss);
     r.Field("hitEffectPool", hitEffectPool);
+    r.Field("hitSounds", hitSounds);
+    r.Field("hitVolume", hitVolume);
 }
 
 void PoisonousThorns::Start() {
@@ -31,6 +36,10 @@ void PoisonousThorns::OnCollisionEnter2D(const Collision2D& collision) {
     acceptTrigger = false;
     if (LightController* light = guide->LightController.Get()) light->RemoveLightValue(lightLoss);
     guide->Flicker(FLICKER_DURATION);
+    // A touch is taken at most every minTimeBetweenTrigger seconds, and so is its sound.
+    if (!hitSounds.empty())
+        AudioShared<AudioService>().PlayClip(
+            hitSounds[static_cast<size_t>(Random::Range(0, static_cast<int>(hitSounds.size())))], hitVolume);
     ShowHitEffect(other);
     ExecuteDelayed(*this, minTimeBetweenTrigger, [this] { acceptTrigger = true; });
 }

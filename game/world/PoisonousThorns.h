@@ -1,4 +1,7 @@
 #pragma once
+
+#include <string>
+#include <vector>
 // Thorns that take part of the guide's light on contact and make it flicker. After a hit they rest for
 // minTimeBetweenTrigger seconds, so brushing along them costs light once, not every step. Anything that is not
 // the guide is ignored.
@@ -17,6 +20,9 @@ public:
     float minTimeBetweenTrigger = 0.5f;
     /// Fraction of a full light reserve taken per hit.
     float lightLoss = 0.1f;
+    /// The touch sound: one of these clips at random.
+    std::vector<std::string> hitSounds{"audio/effects/ThornHit_1", "audio/effects/ThornHit_2"};
+    float hitVolume = 0.8f;
     /// Hit-effect objects, each with a particle system.
     Ref<TemplateInstancePool> hitEffectPool;
     /// Whether a contact is handled now; false until the first frame.

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -25,6 +29,9 @@ void Smasher::Reflect(Reflector& r) {
     r.Field("audioSource", audioSource);
     r.Field("smashParticles", smashParticles);
     r.Field("container", container);
+    r.Field("cameraShake", cameraShake);
+    r.Field("hearingDistance", hearingDistance);
+    r.Field("shakeDistance", shakeDistance);
 }
 
 void Smasher::Awake() {
@@ -67,7 +74,20 @@ float Smasher::PredictLocalY(float secondsAhead) const {
 }
 
 void Smasher::OnImpact() {
-    if (ManagedAudioSource* source = audioSource.Get()) source->Play(0);
+    // How far the camera is, sideways: a smasher far off screen is not heard and shakes nothing.
+    float distance = 0;
+    if (Object* camera = Engine::Get().FindWithTag("MainCamera"))
+        distance = std::fabs(camera->GetTransform().Position().x - GetTransform().Position().x);
+    const float loudness = hearingDistance > 0 ? Clamp01(2.0f - 2.0f * distance / hearingDistance) : 1.0f;
+    if (ManagedAudioSource* source = audioSource.Get(); source && loudness > 0) {
+        if (AudioSource* s = source->GetComponent<AudioSource>()) {
+            if (_baseVolume < 0) _baseVolume = s->Volume();
+            s->SetVolume(_baseVolume * loudness);
+        }
+        Log::Info("[Smasher] Thud of {0} at {1} of its volume", GetObject().Name(), loudness);
+        source->Play(0);
+    }
+    if (CameraShakeTrigger* shake = cameraShake.Get(); shake && distance <= shakeDistance) shake->ShakeCamera();
     if (ParticleSystem* particles = smashParticles.Get()) particles->Play();
 }
 

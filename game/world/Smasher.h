@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/audio/ManagedAudioSource.h"
+#include "game/world/CameraShakeTrigger.h"
 
 namespace lw {
 
@@ -28,6 +29,10 @@ public:
     Ref<ParticleSystem> smashParticles;
     /// The moving part with its colliders.
     Ref<Object> container;
+    /// Shakes the camera on impact (optional).
+    Ref<CameraShakeTrigger> cameraShake;
+    float hearingDistance = 18;
+    float shakeDistance = 9;
 
     void Reflect(Reflector& r) override;
     void Awake() override;
@@ -43,6 +48,7 @@ private:
     void StopParticles();
 
     TweenHandle _sequence;
+    float _baseVolume = -1;
     /// Scaled game time at which the first drop begins; the lowered local y.
     double _firstDropAt = 0;
     float _downY = 0;

@@ -19,6 +19,9 @@ void Sticky::Reflect(Reflector& r) {
     r.Field("breakForce", breakForce);
     r.Field("particles", particles);
     r.Field("collisionSound", collisionSound);
+    r.Field("releaseSound", releaseSound);
+    r.Field("releaseVolume", releaseVolume);
+    r.Field("minRetriggerInterval", minRetriggerInterval);
 }
 
 void Sticky::OnCollisionEnter2D(const Collision2D& collision) {
@@ -39,7 +42,8 @@ void Sticky::OnCollisionEnter2D(const Collision2D& collision) {
     j.breakForce = breakForce;
     j.breakTorque = 0;
     joint = &j;
-    AudioShared<AudioService>().PlayEffect(collisionSound);
+    if (_guard.Ready())
+        _guard.Started(AudioShared<AudioService>().PlayEffectTimed(collisionSound), minRetriggerInterval);
     StartRoutine(Weaken());
 }
 
@@ -50,6 +54,8 @@ Routine Sticky::Weaken() {
         j->breakForce -= 0.05f;
         co_await WaitSeconds(0.1f);
     }
+    if (_releaseGuard.Ready())
+        _releaseGuard.Started(AudioShared<AudioService>().PlayClip(releaseSound, releaseVolume), minRetriggerInterval);
     // Emission stops; the live particles run out on their own.
     if (ParticleSystem* p = particles.Get()) p->Stop(true, false);
 }

@@ -27,6 +27,7 @@ void WaterController::Reflect(Reflector& r) {
     r.Field("amountLateralSpreadColumnsMax", amountLateralSpreadColumnsMax);
     r.Field("meshes", meshes);
     r.Field("splashAudioId", splashAudioId);
+    r.Field("exitSound", exitSound);
     r.Field("splashPool", splashPool);
 }
 
@@ -48,22 +49,26 @@ void WaterController::OnTriggerEnter2D(Collider2D& other) {
     const bool isWisp = object.GetComponent<SwarmWisp>() != nullptr;
     WaterTrigger* marker = object.GetComponent<WaterTrigger>();
     if (!isWisp && !marker) return;
-    TriggerSplash(other);
+    TriggerSplash(other, true);
     if (isWisp || (marker && marker->triggerUnderWaterSoundFilter))
         if (AudioEffectLowPassFilter* filter = audioEffectLowPassFilter.Get()) filter->Activate(0.3f);
 }
 
 void WaterController::OnTriggerExit2D(Collider2D& other) {
     if (!other.GetObject().GetComponent<SwarmWisp>()) return;
-    TriggerSplash(other);
+    TriggerSplash(other, false);
     if (AudioEffectLowPassFilter* filter = audioEffectLowPassFilter.Get()) filter->Deactivate(0.5f);
 }
 
-void WaterController::TriggerSplash(Collider2D& collider) {
+void WaterController::TriggerSplash(Collider2D& collider, bool entering) {
     if (!acceptTrigger) return;
     acceptTrigger = false;
     ExecuteDelayed(*this, MIN_TIME_BETWEEN_SPLASH_TRIGGERS, [this] { acceptTrigger = true; });
-    AudioShared<AudioService>().PlayEffect(splashAudioId);
+    // Into the water a splash; out of it a lighter drip, unless no clip is set for that.
+    if (entering || exitSound.empty())
+        AudioShared<AudioService>().PlayEffect(splashAudioId);
+    else
+        AudioShared<AudioService>().PlayClip(exitSound, 0.8f);
 
     Object& object = collider.GetObject();
     Rigidbody2D* body = collider.AttachedRigidbody();

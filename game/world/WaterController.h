@@ -4,6 +4,7 @@
 // leaving lift the muffling; with several wisps in the water the last event decides. After each splash the
 // pool accepts no other for half a second.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,6 +28,8 @@ public:
     /// The surfaces of this pool; every splash disturbs all of them.
     std::vector<Ref<WaterMesh2D>> meshes;
     AudioId splashAudioId = AudioId::GameWaterSplash;
+    /// Clip of a body leaving the water (empty: the splash sound).
+    std::string exitSound = "audio/effects/WaterExit";
     /// Splash particle objects.
     Ref<TemplateInstancePool> splashPool;
     /// Splashes are accepted now.
@@ -41,7 +44,8 @@ public:
     void OnTriggerExit2D(Collider2D& other) override;
 
     /// One splash at the collider's body (nothing while the splash gate is closed).
-    void TriggerSplash(Collider2D& collider);
+    /// A splash (into the water) or a drip (out of it), its wave and its sound, at most every 0.5 s.
+    void TriggerSplash(Collider2D& collider, bool entering = true);
 
 private:
     void ShowSplash(Object& at);

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStreamer.h"
 #include "engine/audio/AudioSystem.h"
 #include "tests/support/EngineFixture.h"
 
@@ -170,6 +171,90 @@ TEST_F(AudioTest, LoopingSourceLoopsAndPlainSourceEnds) {
         }
         s.Stop();
     }
+}
+
+// A streamed clip plays exactly the file's samples, and a looping one runs on across its end without a seam
+// (the mix equals the file read twice in a row), over a length that spans many chunks; stopping and pausing
+// act on it as on any clip, and a plain stream ends and frees its chunks.
+TEST_F(AudioTest, StreamedClipsPlayTheFileExactlyAndLoopWithoutASeam) {
+    std::string root = TempDir();
+    std::filesystem::create_directories(root + "/audio/music");
+    // An odd length (not a multiple of the chunk size) and a ramp-modulated tone: any dropped, repeated or
+    // misplaced frame changes the comparison.
+    const int frames = StreamVoice::CHUNK_FRAMES * 3 + 1234;
+    std::vector<float> file(static_cast<size_t>(frames));
+    for (int n = 0; n < frames; ++n)
+        file[size_t(n)] = 0.4f * std::sin(float(n) * 0.031f) * (0.5f + 0.5f * float(n) / float(frames));
+    {
+        SF_INFO info{};
+        info.channels = 1;
+        info.samplerate = RATE;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* f = sf_open((root + "/audio/music/song.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        sf_writef_float(f, file.data(), frames);
+        sf_close(f);
+    }
+    Resources::SetRoots({root});
+    auto clip = AudioClip::LoadStreamed("audio/music/song");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsStreamed());
+    EXPECT_TRUE(clip->Samples().empty()) << "nothing is decoded up front";
+    EXPECT_NEAR(clip->Length(), float(frames) / RATE, 1e-6);
+    EXPECT_EQ(AudioClip::LoadStreamed("audio/music/song"), clip) << "cached";
+    EXPECT_EQ(AudioClip::LoadStreamed("audio/music/missing"), nullptr);
+
+    // A 2D mono voice reaches both channels equally; its level is the mixer's panning gain.
+    auto& s = NewSource(clip, true);
+    s.Play();
+    auto out = Render(2.5f * float(frames) / RATE);
+    // The mixer's gain for a centred mono voice, and where the file's first frame landed.
+    auto fit = [&](size_t start, double& gain) {
+        double xy = 0, xx = 0;
+        for (size_t n = 0; n < 2000; ++n) {
+            xy += double(out[(start + n) * 2]) * file[n];
+            xx += double(file[n]) * file[n];
+        }
+        gain = xy / xx;
+        double err = 0;
+        for (size_t n = 0; n < 2000; ++n)
+            err += std::fabs(out[(start + n) * 2] - gain * file[n]);
+        return err;
+    };
+    size_t start = 0;
+    double gain = 0, best = 1e9;
+    for (size_t k = 0; k < 64; ++k) {
+        double g = 0, e = fit(k, g);
+        if (e < best) best = e, start = k, gain = g;
+    }
+    ASSERT_GT(gain, 0.3) << "the stream starts at the first mix";
+    double worst = 0;
+    size_t worstAt = 0;
+    for (size_t n = 0; n + start < out.size() / 2; ++n) {
+        double d = std::fabs(out[(start + n) * 2] - gain * file[n % size_t(frames)]);
+        if (d > worst) worst = d, worstAt = n;
+    }
+    EXPECT_LT(worst, 1e-3) << "two and a half passes equal the file repeated; worst at frame " << worstAt;
+    EXPECT_TRUE(s.IsPlaying());
+
+    s.Pause();
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_LT(Energy(Render(0.2f), 32), 1e-10) << "paused";
+    s.UnPause();
+    EXPECT_GT(Energy(Render(0.2f)), 1e-3) << "goes on after the pause";
+    s.Stop();
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(audio->Streamer().Count(), 0);
+    EXPECT_LT(Energy(Render(0.2f), 32), 1e-10) << "stopped";
+
+    // Played once, the stream ends after the file and gives its chunks back.
+    s.SetLoop(false);
+    s.Play();
+    Render(float(frames) / RATE + 0.3f);
+    engine->Frame(0.016);
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(audio->Streamer().Count(), 0);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(AudioTest, OneShotsOverlapEachOtherAndTheMainVoice) {

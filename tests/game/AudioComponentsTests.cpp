@@ -204,13 +204,49 @@ TEST_F(AudioComponentsTest, ClipPlayerColliderAndTriggerPlayThroughTheService) {
     EXPECT_EQ(log->Count("Requested to play GameSmasherDown"), 1u) << "playOnce";
     collider.playOnce = false;
     collider.CollisionBegan();
-    EXPECT_EQ(log->Count("Requested to play GameSmasherDown"), 2u);
+    EXPECT_EQ(log->Count("Requested to play GameSmasherDown"), 1u) << "not restarted while it still sounds";
+    for (int i = 0; i < 6; ++i)
+        engine->Frame(0.1);
+    collider.CollisionBegan();
+    EXPECT_EQ(log->Count("Requested to play GameSmasherDown"), 2u) << "again once the clip has ended";
 
     service->SetEffectsActive(false);
     collider.CollisionBegan();
     clipPlayer.Play();
     EXPECT_EQ(log->Count("Requested to play GameSmasherDown"), 2u);
     EXPECT_EQ(component->EffectsSource()->ActiveOneShots(), 3);
+}
+
+// A contact or trigger sound never restarts while it still sounds, nor within its source's minimum interval:
+// a swarm brushing through a trigger, or slime touched every 0.3 s, gives one sound per clip length.
+TEST_F(AudioComponentsTest, TriggeredSoundsWaitForTheirClipAndTheirMinimumInterval) {
+    struct Case {
+        float clipSeconds;
+        float minInterval;
+        float every; // seconds between entries, over 3 seconds
+        size_t plays;
+    } cases[] = {
+        {0.65f, 0.0f, 0.3f, 4}, // the slime rattle: 0, 0.9, 1.8, 2.7 (each after the clip has ended)
+        {0.2f, 1.0f, 0.3f, 3},  // the interval holds past a short clip: 0, 1.2, 2.4
+        {0.2f, 0.0f, 0.5f, 6},  // spaced entries all play
+    };
+    for (const Case& c : cases) {
+        component->Library().items.clear();
+        component->Library().AddItem(AudioId::Slime, Tone("slime", c.clipSeconds));
+        Object& o = engine->CreateObject("Slime");
+        auto& trigger = o.AddComponent<SoundTrigger>();
+        trigger.audioId = AudioId::Slime;
+        trigger.minRetriggerInterval = c.minInterval;
+        log->Clear();
+        const int step = static_cast<int>(std::lround(c.every * 60));
+        for (int frame = 0; frame < 180; ++frame) {
+            if (frame % step == 0) trigger.Entered();
+            engine->Frame(1.0 / 60);
+        }
+        EXPECT_EQ(log->Count("Requested to play Slime"), c.plays)
+            << "clip " << c.clipSeconds << " s, interval " << c.minInterval << " s, every " << c.every << " s";
+        engine->DestroyImmediate(o);
+    }
 }
 
 TEST_F(AudioComponentsTest, PhysicsContactsPlayTheColliderAndTriggerSounds) {

@@ -6,11 +6,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioServiceComponent.h"
+#include "game/audio/AudioShared.h"
+#include "game/audio/ManagedAudioSource.h"
+#include "game/audio/StandaloneAudioService.h"
 #include "game/gameplay/BackwardMovement.h"
 #include "game/gameplay/ForwardMovement.h"
 #include "game/gameplay/WaterMovement.h"
@@ -230,6 +237,28 @@ TEST_F(StickyTest, TheRealGuideFallsIntoSlimeAndFliesOutByItself) {
     Input::InjectPointer(false, {100, 100});
 }
 
+// A guide brushing the slime again and again (caught, torn free, caught) hears one squelch per clip, never a
+// rattle: the catch sound waits for its clip and the slime's minimum interval.
+TEST_F(StickyTest, RepeatedCatchesDoNotRattleTheSound) {
+    engine->CreateObject("Standalone").AddComponent<StandaloneAudioService>();
+    auto& audio = AudioShared<AudioService>();
+    audio.ServiceComponent()->Library().AddItem(AudioId::Slime,
+                                                AudioClip::FromSamples("slime", std::vector<float>(28665), 1, 44100));
+    // Out of the physics' reach: only the touches below reach the slime.
+    TestGuide guide = MakeGuide({0, 5, 0});
+    Sticky& slime = MakeSlime();
+    Frames(1, STEP);
+    log->Clear();
+    // A touch every 0.3 s for 3 s, the joint torn off after each.
+    for (int touch = 0; touch < 10; ++touch) {
+        slime.OnCollisionEnter2D(guide.Contact());
+        if (FixedJoint2D* j = slime.joint.Get()) engine->Destroy(*j);
+        Seconds(0.3);
+    }
+    // The clip lasts 0.65 s, the interval 1 s: touches at 0, 1.2 and 2.4 s sound.
+    EXPECT_EQ(log->Count("Requested to play Slime"), 3u);
+}
+
 TEST_F(StickyTest, IgnoresEverythingButTheGuide) {
     Sticky& slime = MakeSlime();
     Rigidbody2D& rock = MakeBody("Rock", {0, 0.8f, 0});
@@ -386,6 +415,42 @@ TEST_F(SmasherTest, DustStopsAndClearsAtTheEndOfEachCycle) {
     Seconds(1.7); // just past the end of the first cycle (2.2 s)
     EXPECT_FALSE(dust.IsEmitting());
     EXPECT_EQ(dust.ParticleCount(), 0u);
+}
+
+// The thud and the shake belong to what is on screen: full near the camera, fading out towards hearingDistance,
+// silent beyond it; the camera shakes only within shakeDistance.
+TEST_F(SmasherTest, TheThudFadesWithTheCamerasDistanceAndOnlyANearImpactShakes) {
+    Object& camera = engine->CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    auto& shaker = camera.AddComponent<PositionShaker>();
+    struct Case {
+        float x;
+        bool heard;
+        float loudness;
+        bool shakes;
+    } cases[] = {{0, true, 1.0f, true}, {8, true, 1.0f, true}, {13.5f, true, 0.5f, false}, {20, false, 0, false}};
+    for (const Case& c : cases) {
+        Smasher& smasher = MakeSmasher(0);
+        smasher.GetTransform().SetPosition({c.x, 0, 0});
+        Object& sound = engine->CreateObject("Thud", &smasher.GetTransform());
+        auto& source = sound.AddComponent<AudioSource>();
+        source.SetPlayOnAwake(false);
+        source.SetVolume(0.8f);
+        smasher.audioSource = &sound.AddComponent<ManagedAudioSource>();
+        Object& shakeObject = engine->CreateObject("Shake", &smasher.GetTransform());
+        auto& shake = shakeObject.AddComponent<CameraShakeTrigger>();
+        shake.shakeDuration = 0.3f;
+        smasher.cameraShake = &shake;
+        log->Clear();
+        Seconds(0.45); // past the first impact (0.4 s)
+        EXPECT_EQ(log->Count("[Smasher] Thud of"), c.heard ? 1u : 0u) << "x=" << c.x;
+        if (c.heard) {
+            EXPECT_NEAR(source.Volume(), 0.8f * c.loudness, 1e-3) << "x=" << c.x;
+        }
+        EXPECT_EQ(shaker.IsShaking(), c.shakes) << "x=" << c.x;
+        engine->DestroyImmediate(smasher.GetObject());
+        Seconds(0.5);
+    }
 }
 
 // --- Camera triggers -----------------------------------------------------------------------------------------

@@ -140,6 +140,51 @@ TEST(LevelAssemblerTest, BuildsTheSceneFromASource) {
     EXPECT_EQ(AssembleLevel(SmallLevel(), "w09_01").scene, a.scene);
 }
 
+// A level starts its world's song (or its own) when its scene is created; mood changes re-balance it or cross-fade
+// to another song where the swarm flies past.
+TEST(LevelAssemblerTest, PlacesTheLevelsMusicAndItsMoodChanges) {
+    json src = SmallLevel();
+    auto musicOf = [](const LevelAssembly& a) { return FindByName(a.scene["objects"], "Music"); };
+    LevelAssembly plain = AssembleLevel(src, "w09_01");
+    const json* music = musicOf(plain);
+    ASSERT_TRUE(music);
+    const json& start = (*Component(*music, "BackgroundMusicTrigger"))["fields"];
+    EXPECT_EQ(start["clip"], "audio/music/world9") << "the world's song, from the id";
+    EXPECT_EQ(start["triggerCondition"], 1) << "on creation";
+    EXPECT_EQ(start["triggerType"], 1);
+    EXPECT_EQ(start["id"], "level");
+    EXPECT_TRUE(start["loop"].get<bool>());
+    EXPECT_TRUE((*music)["children"].empty());
+
+    src["music"] = "audio/music/home";
+    src["musicChanges"] = json::parse(R"([{"at": 20, "volume": 0.4}, {"at": 40, "clip": "audio/music/world2", "fade": 2}])");
+    LevelAssembly a = AssembleLevel(src, "w09_01");
+    EXPECT_TRUE(a.errors.empty());
+    music = musicOf(a);
+    EXPECT_EQ((*Component(*music, "BackgroundMusicTrigger"))["fields"]["clip"], "audio/music/home");
+    const json& changes = (*music)["children"];
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_FLOAT_EQ(changes[0]["position"][0].get<float>(), 20);
+    struct Step {
+        size_t change, component;
+        int type;
+        const char* id;
+    } steps[] = {{0, 1, 3, "level"}, {1, 1, 2, "level"}, {1, 2, 1, "level-2"}};
+    for (const Step& st : steps) {
+        const json& f = changes[st.change]["components"][st.component]["fields"];
+        EXPECT_EQ(f["triggerType"], st.type) << st.change << "/" << st.component;
+        EXPECT_EQ(f["triggerCondition"], 0) << "when the swarm flies through";
+        EXPECT_EQ(f["id"], st.id);
+    }
+    EXPECT_EQ(changes[1]["components"][2]["fields"]["clip"], "audio/music/world2");
+    EXPECT_TRUE(changes[0]["components"][0]["fields"]["isTrigger"].get<bool>());
+
+    src["musicChanges"] = json::parse(R"([{"volume": 0.4}])");
+    a = AssembleLevel(src, "w09_01");
+    ASSERT_FALSE(a.errors.empty());
+    EXPECT_NE(a.errors.front().find("musicChanges 1 needs \"at\""), std::string::npos) << a.errors.front();
+}
+
 TEST(LevelAssemblerTest, ReportsWhatIsWrongWithASource) {
     json bad = SmallLevel();
     bad.erase("start");

@@ -11,6 +11,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/AudioServiceComponent.h"
 #include "game/audio/AudioShared.h"
 #include "game/audio/BackgroundMusicItemComponent.h"
 #include "game/audio/BackgroundMusicService.h"
@@ -375,6 +377,31 @@ TEST_F(MusicTriggerTest, ADestroyTriggerFiresOnDestructionAndMuteRefusesIt) {
     EXPECT_EQ(component->TrackCount(), 0u);
     engine->Destroy(muted.GetObject());
     Frames(1);
+}
+
+// A voice-over steps the music back while it speaks and lets it return gently afterwards; the track's own
+// volume (and so its fades) is left alone.
+TEST_F(MusicServiceTest, AVoiceOverDucksTheMusicWhileItSpeaks) {
+    auto& audio = AudioShared<AudioService>();
+    audio.Setup();
+    audio.ServiceComponent()->Library().AddItem(AudioId::VoiceOverIntroWorld1, Tone("voice", 1.0f));
+    audio.ServiceComponent()->Library().AddItem(AudioId::UIButtonClickedStandard, Tone("click", 1.0f));
+    music->Play("level", Tone("song", 8.0f), 0.7f, true, 0);
+    Seconds(0.2f);
+    AudioSource* song = Source("level");
+    ASSERT_NE(song, nullptr);
+    audio.PlayEffect(AudioId::UIButtonClickedStandard);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(song->GainScale(), 1.0f) << "an effect does not duck";
+    audio.PlayEffect(AudioId::VoiceOverIntroWorld1);
+    Seconds(0.5f);
+    EXPECT_NEAR(song->GainScale(), BackgroundMusicServiceComponent::DUCK_GAIN, 1e-4) << "ducked while it speaks";
+    EXPECT_NEAR(song->Volume(), 0.7f, 1e-4);
+    Seconds(0.7f);
+    EXPECT_GT(song->GainScale(), BackgroundMusicServiceComponent::DUCK_GAIN) << "returning after the line";
+    EXPECT_LT(song->GainScale(), 1.0f) << "gliding back, not cut";
+    Seconds(1.2f);
+    EXPECT_FLOAT_EQ(song->GainScale(), 1.0f);
 }
 
 } // namespace

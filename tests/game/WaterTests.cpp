@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/AudioEffectLowPassFilter.h"
+#include "game/audio/StandaloneAudioService.h"
 #include "game/gameplay/BackwardMovement.h"
 #include "game/gameplay/ForwardMovement.h"
 #include "game/gameplay/StrongWaterfallMovement.h"
@@ -228,6 +229,8 @@ TEST_F(SplashTest, TheWaveRunsAheadOfTheBodyWeakerWithEachColumn) {
 }
 
 TEST_F(SplashTest, EntriesWithinHalfASecondMakeOneSplashButAllMuffle) {
+    engine->CreateObject("Standalone").AddComponent<StandaloneAudioService>();
+    log->Clear();
     Collider2D& first = Body("Wisp1", {0, 1, 0}, {1, -4}, true);
     Collider2D& second = Body("Wisp2", {2, 1, 0}, {1, -4}, true);
     controller->OnTriggerEnter2D(first);
@@ -249,6 +252,9 @@ TEST_F(SplashTest, EntriesWithinHalfASecondMakeOneSplashButAllMuffle) {
     controller->OnTriggerExit2D(first);
     EXPECT_EQ(Splashes(), 2);
     EXPECT_FALSE(muffle->filterActive());
+    // Into the water a splash, out of it the lighter drip.
+    EXPECT_EQ(log->Count("Requested to play GameWaterSplash"), 1u);
+    EXPECT_EQ(log->Count("Playing clip WaterExit"), 1u);
     // The splash goes back to its pool after its particles' duration.
     Seconds(1.0);
     EXPECT_EQ(Splashes(), 0);

@@ -166,7 +166,15 @@ bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry&
   entry.textId = line.textId;
   entry.spokenLanguage = line.spokenLanguage;
 
-  const std::string settings = line.voice + "|" + std::to_string(context.voiceRate) + "|" + std::to_string(context.voicePitch);
+  const VoiceStyle style = StyleFor(line.spokenLanguage);
+  const bool festival = !style.festivalVoice.empty() && !context.festival.empty();
+  const std::string espeakVoice = style.variant.empty() ? line.voice : line.voice + "+" + style.variant;
+  const std::string settings =
+      (festival ? "festival|" + style.festivalVoice + "|" + std::to_string(style.festivalRate) + "|" +
+                      std::to_string(style.festivalHalfTones)
+                : espeakVoice + "|" + std::to_string(style.rate) + "|" + std::to_string(style.pitch) + "|" +
+                      std::to_string(style.wordGap)) +
+      "|" + (context.sox.empty() ? std::string("-") : std::string(festival ? VOICE_POST_EFFECTS : ESPEAK_POST_EFFECTS));
   const std::string key = HexKey(Hash(line.text, Hash(context.toolVersions + "|" + settings)));
   const std::string folder = context.workDir + "/voices/" + line.language;
   const std::string rawPath = folder + "/" + line.audioId + "." + key + ".raw.wav";
@@ -178,15 +186,44 @@ bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry&
       error = "cannot write " + textPath;
       return false;
     }
+    const std::string speechPath = rawPath + ".speech.wav";
     const std::string partPath = rawPath + ".part.wav";
-    // -g: a slightly longer gap between words, which children follow more easily.
-    const int status = RunProgram({context.espeak, "-v", line.voice, "-s", std::to_string(context.voiceRate), "-p",
-                                   std::to_string(context.voicePitch), "-g", "3", "-f", textPath, "-w", partPath},
-                                  folder + "/" + line.audioId + ".log");
+    const std::string logPath = folder + "/" + line.audioId + ".log";
+    // -g: a longer gap between words, which children follow more easily.
+    const int status =
+        festival ? RunProgram({context.festival, "-eval", "(voice_" + style.festivalVoice + ")", "-eval",
+                               "(set! hts_engine_params (append hts_engine_params (list (list \"-r\" " +
+                                   std::to_string(style.festivalRate) + ") (list \"-fm\" " +
+                                   std::to_string(style.festivalHalfTones) + "))))",
+                               textPath, "-o", speechPath},
+                              logPath)
+                 : RunProgram({context.espeak, "-v", espeakVoice, "-s", std::to_string(style.rate), "-p",
+                               std::to_string(style.pitch), "-g", std::to_string(style.wordGap), "-f", textPath, "-w",
+                               speechPath},
+                              logPath);
     std::error_code ec;
-    if (status != 0 || !fs::exists(partPath)) {
-      error = "espeak-ng failed for " + entry.name + " (status " + std::to_string(status) + ")";
+    if (status != 0 || !fs::exists(speechPath)) {
+      error = std::string(festival ? "festival" : "espeak-ng") + " failed for " + entry.name + " (status " +
+              std::to_string(status) + ")";
       return false;
+    }
+    if (context.sox.empty()) {
+      fs::rename(speechPath, partPath, ec);
+    } else {
+      // The storyteller's colour: EQ and a small room, in floating point so nothing clips on the way.
+      std::vector<std::string> args{context.sox, speechPath, "-e", "floating-point", "-b", "32", partPath};
+      std::string effects(festival ? VOICE_POST_EFFECTS : ESPEAK_POST_EFFECTS);
+      for (std::size_t at = 0; at < effects.size();) {
+        const std::size_t end = std::min(effects.find(' ', at), effects.size());
+        args.push_back(effects.substr(at, end - at));
+        at = end + 1;
+      }
+      const int soxStatus = RunProgram(args, logPath + ".sox");
+      fs::remove(speechPath, ec);
+      if (soxStatus != 0 || !fs::exists(partPath)) {
+        error = "sox failed for " + entry.name + " (status " + std::to_string(soxStatus) + ")";
+        return false;
+      }
     }
     fs::rename(partPath, rawPath, ec);
     if (ec) {
@@ -206,8 +243,8 @@ bool BakeVoice(const BakeContext& context, const VoiceLine& line, ManifestEntry&
   RemoveDc(clip);
   TrimSilence(clip, -50.0, 0.08);
   Compress(clip, 9.0, 3.0, 0.002, 0.08);
-  // A touch of room makes the synthetic voice sound less boxed-in.
-  AddRoom(clip.samples, 0.06, 0.5, 0.15);
+  // Without sox the baker's own small room keeps the voice from sounding boxed-in.
+  if (context.sox.empty()) AddRoom(clip.samples, 0.06, 0.5, 0.15);
   Normalise(clip, VOICE_RMS_DB, VOICE_CEILING_DB);
   TrimSilence(clip, -66.0, 0.05);
   if (!WriteAndDescribe(context.outDir + "/" + entry.file, clip, entry, error)) return false;

@@ -26,6 +26,9 @@ struct BakeContext final {
   std::string soundfont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
   std::string fluidsynth = "fluidsynth";
   std::string espeak = "espeak-ng";
+  /// festival's text-to-wave front end and sox; each is used only when present (empty: absent).
+  std::string festival;
+  std::string sox;
   int voiceRate = 130;   ///< words per minute: slow and friendly
   int voicePitch = 50;
   std::string toolVersions;  ///< versions of the external programs, part of every cache key

@@ -156,6 +156,90 @@ Signal ThornHit(Rng& rng, int variant) {
   return s;
 }
 
+
+Signal LightLow(Rng&, int) {
+  Signal s;
+  // Two soft, slightly falling chimes a minor third apart: "hurry, find a wisp", never an alarm.
+  AddBell(s, 0.0, NoteHz(76), 0.3, 0.35);
+  AddBell(s, 0.22, NoteHz(73), 0.28, 0.5);
+  AddSine(s, 0.0, 0.9, Wobble(Constant(NoteHz(64)), 6.0, 0.004), [](double t) { return 0.1 * Swell(0.05, 0.3, 0.5)(t); });
+  Soften(s, 7000);
+  AddRoom(s, 0.22, 0.6, 0.4);
+  return s;
+}
+
+Signal LightOut(Rng& rng, int) {
+  Signal s;
+  // The glow going out: a gentle descending sigh of bells over a fading breath.
+  for (int i = 0; i < 5; ++i) AddBell(s, 0.1 * i, NoteHz(PentatonicNote(74, 4 - i)), 0.22 - 0.02 * i, 0.35);
+  AddSine(s, 0.0, 1.3, Glide(NoteHz(67), NoteHz(55), 1.1), [](double t) { return 0.16 * Swell(0.05, 0.4, 0.8)(t); });
+  AddNoise(s, 0.0, 1.0, NoiseColour::Pink, Biquad::Kind::BandPass, 0.8, Glide(2400, 500, 0.9),
+           [](double t) { return 0.12 * Swell(0.1, 0.3, 0.6)(t); }, rng);
+  Soften(s, 6000);
+  AddRoom(s, 0.3, 0.7, 0.8);
+  return s;
+}
+
+Signal LevelEndReached(Rng& rng, int) {
+  Signal s;
+  // The goal: a warm rising arpeggio that opens into a held chord with a shimmer on top.
+  const int root = 72;
+  const std::array<int, 5> steps{0, 4, 7, 12, 16};
+  for (std::size_t i = 0; i < steps.size(); ++i) AddBell(s, 0.08 * double(i), NoteHz(root + steps[i]), 0.3, 0.5);
+  for (const int interval : {0, 4, 7}) {
+    AddSine(s, 0.3, 1.4, Wobble(Constant(NoteHz(root - 12 + interval)), 4.5, 0.003), [](double t) { return 0.12 * Swell(0.2, 0.5, 0.7)(t); });
+  }
+  AddNoise(s, 0.2, 1.2, NoiseColour::Pink, Biquad::Kind::BandPass, 1.2, Glide(2000, 6000, 1.0),
+           [](double t) { return 0.07 * Swell(0.4, 0.3, 0.5)(t); }, rng);
+  Soften(s, 9000);
+  AddRoom(s, 0.3, 0.75, 0.9);
+  return s;
+}
+
+Signal PopupOpen(Rng&, int) {
+  Signal s;
+  // A round "bloop" rising a fourth: something friendly arrived.
+  AddSine(s, 0.0, 0.22, Glide(NoteHz(67), NoteHz(72), 0.07), Pluck(0.004, 0.06));
+  AddBell(s, 0.05, NoteHz(84), 0.18, 0.2);
+  Soften(s, 8000);
+  AddRoom(s, 0.15, 0.5, 0.25);
+  return s;
+}
+
+Signal SlideIn(Rng& rng, int) {
+  Signal s;
+  // A soft airy swish that lands on a little tick.
+  AddNoise(s, 0.0, 0.3, NoiseColour::Pink, Biquad::Kind::BandPass, 1.0, Glide(900, 3200, 0.25),
+           [](double t) { return 0.4 * Swell(0.18, 0.02, 0.1)(t); }, rng);
+  AddBell(s, 0.24, NoteHz(88), 0.12, 0.15);
+  Soften(s, 8000);
+  AddRoom(s, 0.12, 0.5, 0.2);
+  return s;
+}
+
+Signal UnlockFlight(Rng& rng, int) {
+  Signal s;
+  // The guide flying to the next level on the map: a long whoosh that rises with a climbing run of chimes.
+  AddNoise(s, 0.0, 1.6, NoiseColour::Pink, Biquad::Kind::BandPass, 1.1, Glide(600, 3400, 1.4),
+           [](double t) { return 0.3 * Swell(0.5, 0.6, 0.5)(t); }, rng);
+  for (int i = 0; i < 8; ++i) AddBell(s, 0.15 + 0.16 * i, NoteHz(PentatonicNote(72, i)), 0.14 + 0.01 * i, 0.25);
+  Soften(s, 9000);
+  AddRoom(s, 0.28, 0.7, 0.7);
+  return s;
+}
+
+Signal StarReveal(Rng& rng, int variant) {
+  Signal s;
+  // A star lighting up in the sky: a bright sparkle and a high bell; the variants sit on neighbouring notes.
+  const double note = PentatonicNote(84, variant);
+  AddBell(s, 0.0, NoteHz(note), 0.3, 0.6);
+  AddBell(s, 0.04, NoteHz(note + 12), 0.16, 0.4);
+  for (int i = 0; i < 5; ++i) AddBell(s, 0.05 + rng.Range(0.0, 0.4), NoteHz(PentatonicNote(96, rng.Int(0, 5))), 0.05, 0.12);
+  Soften(s, 10000);
+  AddRoom(s, 0.3, 0.75, 0.8);
+  return s;
+}
+
 }  // namespace
 
 void AddInterfaceEffects(std::vector<EffectRecipe>& recipes) {
@@ -168,6 +252,13 @@ void AddInterfaceEffects(std::vector<EffectRecipe>& recipes) {
   recipes.push_back({"WispGathered", "", 5, false, -18.0, WispGathered});
   recipes.push_back({"SpecialWispGathered", "", 1, false, -18.0, SpecialWispGathered});
   recipes.push_back({"ThornHit", "", 2, false, -18.0, ThornHit});
+  recipes.push_back({"LightLow", "", 1, false, -20.0, LightLow});
+  recipes.push_back({"LightOut", "", 1, false, -19.0, LightOut});
+  recipes.push_back({"LevelEndReached", "", 1, false, -18.0, LevelEndReached});
+  recipes.push_back({"PopupOpen", "", 1, false, -20.0, PopupOpen});
+  recipes.push_back({"SlideIn", "", 1, false, -21.0, SlideIn});
+  recipes.push_back({"UnlockFlight", "", 1, false, -19.0, UnlockFlight});
+  recipes.push_back({"StarReveal", "", 3, false, -20.0, StarReveal});
 }
 
 }  // namespace lw::audiobake

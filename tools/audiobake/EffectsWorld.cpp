@@ -71,6 +71,28 @@ Signal RockFall(Rng& rng, int) {
   return s;
 }
 
+Signal SlimeRelease(Rng& rng, int) {
+  Signal s;
+  // Pulling free: a short wet pop that rises, lighter than the catch.
+  AddNoise(s, 0.0, 0.25, NoiseColour::Brown, Biquad::Kind::LowPass, 4.0, Glide(300, 1400, 0.15),
+           [](double t) { return 0.5 * Swell(0.02, 0.06, 0.12)(t); }, rng);
+  AddSine(s, 0.12, 0.15, Glide(220, 520, 0.07), [](double t) { return 0.35 * Pluck(0.003, 0.03)(t); });
+  Soften(s, 4500);
+  AddRoom(s, 0.1, 0.5, 0.15);
+  return s;
+}
+
+Signal WaterExit(Rng& rng, int) {
+  Signal s;
+  // Leaving the water: a light upward drip-splash and a few drops falling back.
+  AddNoise(s, 0.0, 0.25, NoiseColour::Pink, Biquad::Kind::BandPass, 1.0, Glide(900, 2600, 0.18),
+           [](double t) { return 0.35 * Pluck(0.006, 0.05)(t); }, rng);
+  for (int i = 0; i < 5; ++i) AddBubble(s, 0.08 + rng.Range(0.0, 0.3), rng.Range(1400, 2800), 0.06);
+  Soften(s, 8000);
+  AddRoom(s, 0.15, 0.55, 0.25);
+  return s;
+}
+
 // Beds and scene loops are made a little longer than they loop and cross-faded into themselves.
 
 Signal MachineHum(Rng& rng, int) {
@@ -210,6 +232,8 @@ void AddWorldEffects(std::vector<EffectRecipe>& recipes) {
   recipes.push_back({"SFXCutscene4", "SFXCutscene4", 1, true, -24.0, CutsceneMachine});
   recipes.push_back({"SFXCutscene5", "SFXCutscene5", 1, true, -24.0, CutsceneFinale});
   recipes.push_back({"RockFall", "", 2, false, -18.0, RockFall});
+  recipes.push_back({"SlimeRelease", "", 1, false, -20.0, SlimeRelease});
+  recipes.push_back({"WaterExit", "", 1, false, -20.0, WaterExit});
   recipes.push_back({"MachineHum", "", 1, true, -24.0, MachineHum});
   recipes.push_back({"WaterfallLoop", "", 1, true, -24.0, WaterfallLoop});
   recipes.push_back({"CogTurning", "", 1, true, -22.0, CogTurning});

@@ -97,7 +97,12 @@ int main(int argc, char** argv) {
   context.soundfont = options.soundfont;
   std::string executable;
   if (ReadBytes("/proc/self/exe", executable)) context.buildKey = HexKey(Hash(executable));
-  context.toolVersions = ProgramOutputLine({context.fluidsynth, "--version"}) + "|" + ProgramOutputLine({context.espeak, "--version"});
+  // festival and sox are optional: the voices fall back to espeak-ng and the baker's own room without them.
+  if (!ProgramOutputLine({"sh", "-c", "command -v text2wave"}).empty()) context.festival = "text2wave";
+  if (!ProgramOutputLine({"sh", "-c", "command -v sox"}).empty()) context.sox = "sox";
+  context.toolVersions = ProgramOutputLine({context.fluidsynth, "--version"}) + "|" + ProgramOutputLine({context.espeak, "--version"}) +
+                         "|" + (context.festival.empty() ? std::string("-") : ProgramOutputLine({"festival", "--version"})) + "|" +
+                         (context.sox.empty() ? std::string("-") : ProgramOutputLine({"sox", "--version"}));
 
   const std::vector<EffectRecipe> recipes = EffectRecipes();
   const std::vector<SongPlan> songs = SongPlans();

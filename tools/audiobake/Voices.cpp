@@ -74,6 +74,34 @@ std::string VoiceFor(std::string_view language, std::string_view text) {
   return std::string(language);
 }
 
+VoiceStyle StyleFor(std::string_view language) {
+  // Slow and warm: a lower, softer variant and a little more room between words where the language's
+  // default voice runs fast. Tonal languages keep their pitch so the tones stay clear.
+  VoiceStyle s;
+  s.variant = "f3";
+  s.rate = 128;
+  s.pitch = 44;
+  s.wordGap = 3;
+  if (language == "en") {
+    s.festivalVoice = "cmu_us_slt_arctic_hts";
+    s.festivalRate = 0.88;
+    s.festivalHalfTones = -1.0;
+  } else if (language == "zh" || language == "ja" || language == "ko") {
+    s.variant = "f2";
+    s.rate = 120;
+    s.pitch = 50;
+    s.wordGap = 2;
+  } else if (language == "de" || language == "nl" || language == "sv" || language == "ru") {
+    s.rate = 124;
+    s.wordGap = 4;
+  } else if (language == "es" || language == "it" || language == "pt" || language == "tr") {
+    s.rate = 122;
+    s.pitch = 46;
+    s.wordGap = 4;
+  }
+  return s;
+}
+
 std::vector<VoiceLine> SelectVoiceLines(const TranslationTable& table, std::vector<std::string>& missing) {
   std::vector<VoiceLine> lines;
   for (const std::string_view language : LANGUAGES) {

@@ -56,4 +56,26 @@ std::vector<VoiceLine> SelectVoiceLines(const TranslationTable& table, std::vect
 /// The synthesiser voice for a language and the text it is to read.
 std::string VoiceFor(std::string_view language, std::string_view text);
 
+/// How a language is spoken: a storyteller's pace and colour. English uses festival's HTS voice when it is
+/// installed (far less synthetic than espeak-ng); every language has espeak-ng settings as well (the voice
+/// variant, words per minute, pitch 0-99, the extra gap between words in 10 ms units).
+struct VoiceStyle final {
+  std::string festivalVoice;  ///< festival voice to use where available ("" for none)
+  double festivalRate = 1.0;     ///< the HTS engine's speaking rate (below 1 is slower)
+  double festivalHalfTones = 0;  ///< the HTS engine's pitch shift in half tones
+  std::string variant;        ///< espeak-ng voice variant appended to the voice ("f3" → "en+f3")
+  int rate = 130;
+  int pitch = 50;
+  int wordGap = 3;
+};
+VoiceStyle StyleFor(std::string_view spokenLanguage);
+
+/// The sox effects every spoken line goes through before levelling: a gentle EQ (no rumble, a little warmth,
+/// softer sibilants and hiss) and a small room. espeak-ng's formant voices buzz in the 2-5 kHz band and have a
+/// hard top, so they get a wider, deeper presence cut and a lower treble shelf than festival's voice.
+inline constexpr std::string_view VOICE_POST_EFFECTS =
+    "highpass 80 equalizer 200 1.0q 2.5 equalizer 3000 1.2q -2 treble -4 8500 reverb 20 65 25 0 8 -8";
+inline constexpr std::string_view ESPEAK_POST_EFFECTS =
+    "highpass 80 equalizer 220 1.0q 3 equalizer 3200 0.8q -4.5 treble -6 7000 reverb 22 65 25 0 8 -8";
+
 }  // namespace lw::audiobake
