@@ -418,8 +418,11 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                                                            {"loops", -1},
                                                            {"loopType", "Yoyo"},
                                                            {"autoPlay", true}}}}})}});
-        children.push_back(
-            Object(b, "Base", V3(0, 0, 0), json::array({Sprite("worldmap/map_button_dark", "#ffffff", 6)})));
+        // The dark base carries a small lock; the lit face covers both once the level can be played.
+        json lock = Object(b, "Lock", V3(0, 0.02f, -0.005f), json::array({Sprite("ui/icon_lock", "#7f93a8c0", 6)}));
+        lock["scale"] = V3(0.6f, 0.6f, 1);
+        children.push_back(Object(b, "Base", V3(0, 0, 0),
+                                  json::array({Sprite("worldmap/map_button_dark", "#ffffff", 6)}), json::array({lock})));
         children.push_back({{"name", "Background"},
                             {"id", backgroundId},
                             {"active", false},
