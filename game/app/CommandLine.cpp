@@ -22,7 +22,8 @@ const char* CommandLine::Usage() {
            "  --lang xx             language code overriding the device language\n"
            "  --prefs PATH          preference store file (default: the data directory)\n"
            "  --size WxH            window or render size (default 1280x720)\n"
-           "  --fullscreen          start in fullscreen\n";
+           "  --fullscreen          start in fullscreen\n"
+           "  --stats               print frame statistics every second and at the end\n";
 }
 
 template <class T> static bool ParseNumber(const char* s, T& out) {
@@ -48,6 +49,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         else if (a == "--no-render") c.render = false;
         else if (a == "--solo") c.solo = true;
         else if (a == "--fullscreen") c.fullscreen = true;
+        else if (a == "--stats") c.stats = true;
         else if (a == "--help" || a == "-h") c.help = true;
         else if (a == "--frames") {
             int n = 0;

@@ -27,6 +27,7 @@ struct CommandLine {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool stats = false;
     bool help = false;
     std::vector<std::string> errors;
 

@@ -14,6 +14,8 @@
 #include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmMediator.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/ui/AchievementsMediator.h"
+#include "game/ui/AchievementsView.h"
 #include "game/ui/DifficultyMediator.h"
 #include "game/ui/DifficultyView.h"
 #include "game/ui/LanguageMediator.h"
@@ -48,6 +50,7 @@ void BindMediators::Execute() {
     MediationBinder& b = context->mediationBinder;
     b.Bind<InitView, InitMediator>();
     b.Bind<SettingsView, SettingsMediator>();
+    b.Bind<AchievementsView, AchievementsMediator>();
     b.Bind<LanguageView, LanguageMediator>();
     b.Bind<DifficultyView, DifficultyMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
