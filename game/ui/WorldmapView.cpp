@@ -74,9 +74,14 @@ WorldmapButtonView* WorldmapView::FindButton(const std::string& levelId) const {
 }
 
 Button* WorldmapView::InitialFocus() const {
-    WorldmapButtonView* b = FindButton(_lastLevelId);
-    if (!b && !_worldmapButtons.empty()) b = _worldmapButtons.front();
-    return b ? b->button.Get() : nullptr;
+    // The furthest level's button, or the last playable one before it (a level started but never unlocked
+    // takes no focus); the first button when nothing was reached yet.
+    WorldmapButtonView* focus = _worldmapButtons.empty() ? nullptr : _worldmapButtons.front();
+    for (WorldmapButtonView* b : _worldmapButtons) {
+        if (b->IsButtonActive()) focus = b;
+        if (b->levelId && *b->levelId == _lastLevelId) break;
+    }
+    return focus ? focus->button.Get() : nullptr;
 }
 
 void WorldmapView::BringIntoView(const WorldmapButtonView& button) {

@@ -226,6 +226,7 @@ TEST_F(WorldmapTest, StarsShineUpToTheFurthestLevelAndAStartedLevelCounts) {
     EXPECT_GT(hidden, 0);
     EXPECT_TRUE(Active(ButtonOf(15).highlight));
     EXPECT_FALSE(ButtonOf(15).IsButtonActive()) << "not unlocked";
+    EXPECT_EQ(map->InitialFocus(), ButtonOf(13).button.Get()) << "the last playable level before it";
 }
 
 TEST_F(WorldmapTest, CameraStandsOnTheWorldOfTheLevelToPlayNext) {
