@@ -33,11 +33,17 @@ void WorldmapView::Reflect(Reflector& r) {
 
 void WorldmapView::Awake() {
     if (homeButton) _homeHandle = homeButton->onClick.Subscribe([this] { OnHome(); });
+    // Keys and the d-pad may move the focus to a level beyond the screen's edge: the map scrolls to its world.
+    _focusHandle = Engine::Get().System<UISystem>().onFocusChanged.Subscribe([this](Selectable* focused) {
+        for (WorldmapButtonView* b : _worldmapButtons)
+            if (focused && b->button.Get() == focused) BringIntoView(*b);
+    });
     View::Awake();
 }
 
 void WorldmapView::OnDestroy() {
     if (Button* b = homeButton.Get()) b->onClick.Unsubscribe(_homeHandle);
+    if (auto* ui = Engine::Get().FindSystem<UISystem>()) ui->onFocusChanged.Unsubscribe(_focusHandle);
     View::OnDestroy();
 }
 

@@ -355,6 +355,34 @@ TEST_F(WorldmapTest, AutoplayStartsTheFurthestLevelFourSecondsAfterTheMapOpens) 
     EXPECT_EQ(Get<UserState>().currentLevel->id, "w01_03");
 }
 
+TEST_F(WorldmapTest, KeysMoveTheFocusAlongThePlayableLevelsAndScrollTheMapToIt) {
+    ProgressTo("w02_02");
+    SetCurrent("w01_08");
+    OpenMap();
+    const float stand1 = map->worldPositions[0]->GetTransform().Position().x;
+    EXPECT_TRUE(log->Contains("_highestLevelId=w02_02 world=1")) << "the camera was placed on world 1";
+    EXPECT_EQ(UI().Focused(), ButtonOf(12).button.Get()) << "the level to play next, off to the right";
+    Frames(40, FRAME);
+    EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, map->worldPositions[1]->GetTransform().Position().x)
+        << "the map scrolled to the focused level's world";
+    // Right goes nowhere (the levels beyond are locked); left walks back into world 1, and the map follows.
+    Input::InjectNav(NavKey::Right);
+    Frames(1, FRAME);
+    EXPECT_EQ(UI().Focused(), ButtonOf(12).button.Get());
+    for (int n = 11; n >= 10; --n) {
+        Input::InjectNav(NavKey::Left);
+        Frames(1, FRAME);
+        ASSERT_NE(UI().Focused(), nullptr);
+        EXPECT_EQ(UI().Focused(), ButtonOf(n).button.Get());
+    }
+    Frames(40, FRAME);
+    EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, stand1);
+    Input::InjectNav(NavKey::Submit);
+    Frames(1, FRAME);
+    EXPECT_EQ(loadLevels, 1);
+    EXPECT_EQ(Get<UserState>().currentLevel->id, "w01_10");
+}
+
 TEST_F(WorldmapTest, BackKeyGoesHome) {
     OpenMap();
     EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 1u);
