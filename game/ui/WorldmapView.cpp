@@ -35,6 +35,8 @@ void WorldmapView::Awake() {
     if (homeButton) _homeHandle = homeButton->onClick.Subscribe([this] { OnHome(); });
     // Keys and the d-pad may move the focus to a level beyond the screen's edge: the map scrolls to its world.
     _focusHandle = Engine::Get().System<UISystem>().onFocusChanged.Subscribe([this](Selectable* focused) {
+        // The first focus leaves the camera where the map was opened (the world of the level to play next).
+        if (_placingFirstFocus) return;
         for (WorldmapButtonView* b : _worldmapButtons)
             if (focused && b->button.Get() == focused) BringIntoView(*b);
     });
@@ -70,7 +72,11 @@ Routine WorldmapView::HighlightStep() {
     co_await WaitEndOfFrame();
     if (WorldmapButtonView* b = FindButton(_lastLevelId)) b->ShowHighlight();
     // Keyboard and gamepad players start on the level to play next.
-    if (Button* focus = InitialFocus()) Engine::Get().System<UISystem>().SetFocus(focus);
+    if (Button* focus = InitialFocus()) {
+        _placingFirstFocus = true;
+        Engine::Get().System<UISystem>().SetFocus(focus);
+        _placingFirstFocus = false;
+    }
     if (!_autoPlay) co_return;
     co_await WaitSeconds(AUTOPLAY_DELAY);
     onAutoplay.Raise();

@@ -65,6 +65,7 @@ private:
     bool _autoPlay = false;
     EventHandle _homeHandle = 0;
     EventHandle _focusHandle = 0;
+    bool _placingFirstFocus = false;
 };
 
 } // namespace lw

@@ -360,27 +360,31 @@ TEST_F(WorldmapTest, KeysMoveTheFocusAlongThePlayableLevelsAndScrollTheMapToIt) 
     SetCurrent("w01_08");
     OpenMap();
     const float stand1 = map->worldPositions[0]->GetTransform().Position().x;
-    EXPECT_TRUE(log->Contains("_highestLevelId=w02_02 world=1")) << "the camera was placed on world 1";
+    EXPECT_TRUE(log->Contains("_highestLevelId=w02_02 world=1"));
     EXPECT_EQ(UI().Focused(), ButtonOf(12).button.Get()) << "the level to play next, off to the right";
-    Frames(40, FRAME);
-    EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, map->worldPositions[1]->GetTransform().Position().x)
-        << "the map scrolled to the focused level's world";
-    // Right goes nowhere (the levels beyond are locked); left walks back into world 1, and the map follows.
+    EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, stand1) << "the first focus keeps the camera";
+    // Right goes nowhere (the levels beyond are locked); left walks back along the path, and the map follows the
+    // focus whenever it leaves the screen.
     Input::InjectNav(NavKey::Right);
     Frames(1, FRAME);
     EXPECT_EQ(UI().Focused(), ButtonOf(12).button.Get());
-    for (int n = 11; n >= 10; --n) {
+    struct Step {
+        int button;
+        int stand;
+    } steps[] = {{11, 2}, {10, 1}, {9, 1}};
+    for (const Step& step : steps) {
         Input::InjectNav(NavKey::Left);
-        Frames(1, FRAME);
+        Frames(40, FRAME);
         ASSERT_NE(UI().Focused(), nullptr);
-        EXPECT_EQ(UI().Focused(), ButtonOf(n).button.Get());
+        EXPECT_EQ(UI().Focused(), ButtonOf(step.button).button.Get());
+        EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x,
+                        map->worldPositions[static_cast<size_t>(step.stand - 1)]->GetTransform().Position().x)
+            << "focus on " << step.button;
     }
-    Frames(40, FRAME);
-    EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, stand1);
     Input::InjectNav(NavKey::Submit);
     Frames(1, FRAME);
     EXPECT_EQ(loadLevels, 1);
-    EXPECT_EQ(Get<UserState>().currentLevel->id, "w01_10");
+    EXPECT_EQ(Get<UserState>().currentLevel->id, "w01_09");
 }
 
 TEST_F(WorldmapTest, BackKeyGoesHome) {
