@@ -401,9 +401,11 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                                                            {"endValue", V3(1.18f, 1.18f, 1)},
                                                            {"duration", 0.9f},
                                                            {"ease", "InOutSine"},
-                                                           {"loops", -1},
+                                                           {"loops", 10},
                                                            {"loopType", "Yoyo"},
                                                            {"autoPlay", true}}}}})}});
+        // The highlight and the rays breathe for a few seconds (an even count of yoyo loops ends where it began)
+        // and then rest, so a map left alone is not drawn again and again.
         children.push_back({{"name", "UnlockAnimation"},
                             {"id", unlockId},
                             {"active", false},
@@ -415,11 +417,14 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                                                            {"endValue", V3(1.12f, 1.12f, 1)},
                                                            {"duration", 1.2f},
                                                            {"ease", "InOutSine"},
-                                                           {"loops", -1},
+                                                           {"loops", 6},
                                                            {"loopType", "Yoyo"},
                                                            {"autoPlay", true}}}}})}});
-        children.push_back(
-            Object(b, "Base", V3(0, 0, 0), json::array({Sprite("worldmap/map_button_dark", "#ffffff", 6)})));
+        // The dark base carries a small lock; the lit face covers both once the level can be played.
+        json lock = Object(b, "Lock", V3(0, 0.02f, -0.005f), json::array({Sprite("ui/icon_lock", "#7f93a8c0", 6)}));
+        lock["scale"] = V3(0.6f, 0.6f, 1);
+        children.push_back(Object(b, "Base", V3(0, 0, 0),
+                                  json::array({Sprite("worldmap/map_button_dark", "#ffffff", 6)}), json::array({lock})));
         children.push_back({{"name", "Background"},
                             {"id", backgroundId},
                             {"active", false},

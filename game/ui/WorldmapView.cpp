@@ -33,11 +33,19 @@ void WorldmapView::Reflect(Reflector& r) {
 
 void WorldmapView::Awake() {
     if (homeButton) _homeHandle = homeButton->onClick.Subscribe([this] { OnHome(); });
+    // Keys and the d-pad may move the focus to a level beyond the screen's edge: the map scrolls to its world.
+    _focusHandle = Engine::Get().System<UISystem>().onFocusChanged.Subscribe([this](Selectable* focused) {
+        // The first focus leaves the camera where the map was opened (the world of the level to play next).
+        if (_placingFirstFocus) return;
+        for (WorldmapButtonView* b : _worldmapButtons)
+            if (focused && b->button.Get() == focused) BringIntoView(*b);
+    });
     View::Awake();
 }
 
 void WorldmapView::OnDestroy() {
     if (Button* b = homeButton.Get()) b->onClick.Unsubscribe(_homeHandle);
+    if (auto* ui = Engine::Get().FindSystem<UISystem>()) ui->onFocusChanged.Unsubscribe(_focusHandle);
     View::OnDestroy();
 }
 
@@ -64,7 +72,11 @@ Routine WorldmapView::HighlightStep() {
     co_await WaitEndOfFrame();
     if (WorldmapButtonView* b = FindButton(_lastLevelId)) b->ShowHighlight();
     // Keyboard and gamepad players start on the level to play next.
-    if (Button* focus = InitialFocus()) Engine::Get().System<UISystem>().SetFocus(focus);
+    if (Button* focus = InitialFocus()) {
+        _placingFirstFocus = true;
+        Engine::Get().System<UISystem>().SetFocus(focus);
+        _placingFirstFocus = false;
+    }
     if (!_autoPlay) co_return;
     co_await WaitSeconds(AUTOPLAY_DELAY);
     onAutoplay.Raise();
@@ -77,9 +89,14 @@ WorldmapButtonView* WorldmapView::FindButton(const std::string& levelId) const {
 }
 
 Button* WorldmapView::InitialFocus() const {
-    WorldmapButtonView* b = FindButton(_lastLevelId);
-    if (!b && !_worldmapButtons.empty()) b = _worldmapButtons.front();
-    return b ? b->button.Get() : nullptr;
+    // The furthest level's button, or the last playable one before it (a level started but never unlocked
+    // takes no focus); the first button when nothing was reached yet.
+    WorldmapButtonView* focus = _worldmapButtons.empty() ? nullptr : _worldmapButtons.front();
+    for (WorldmapButtonView* b : _worldmapButtons) {
+        if (b->IsButtonActive()) focus = b;
+        if (b->levelId && *b->levelId == _lastLevelId) break;
+    }
+    return focus ? focus->button.Get() : nullptr;
 }
 
 void WorldmapView::BringIntoView(const WorldmapButtonView& button) {

@@ -54,7 +54,7 @@ public:
     /// The button keyboard and gamepad focus starts on: the furthest level's, else the first level's.
     Button* InitialFocus() const;
     /// Moves the camera to the stand of the world whose stretch holds the button, when the button is not fully
-    /// in view (so that the focus, moved by keys, never leaves the screen).
+    /// in view; the map calls it whenever the keyboard or gamepad focus lands on a level button.
     void BringIntoView(const WorldmapButtonView& button);
 
 private:

@@ -226,6 +226,7 @@ TEST_F(WorldmapTest, StarsShineUpToTheFurthestLevelAndAStartedLevelCounts) {
     EXPECT_GT(hidden, 0);
     EXPECT_TRUE(Active(ButtonOf(15).highlight));
     EXPECT_FALSE(ButtonOf(15).IsButtonActive()) << "not unlocked";
+    EXPECT_EQ(map->InitialFocus(), ButtonOf(13).button.Get()) << "the last playable level before it";
 }
 
 TEST_F(WorldmapTest, CameraStandsOnTheWorldOfTheLevelToPlayNext) {
@@ -352,6 +353,38 @@ TEST_F(WorldmapTest, AutoplayStartsTheFurthestLevelFourSecondsAfterTheMapOpens) 
     Frames(30, FRAME);
     EXPECT_EQ(loadLevels, 1);
     EXPECT_EQ(Get<UserState>().currentLevel->id, "w01_03");
+}
+
+TEST_F(WorldmapTest, KeysMoveTheFocusAlongThePlayableLevelsAndScrollTheMapToIt) {
+    ProgressTo("w02_02");
+    SetCurrent("w01_08");
+    OpenMap();
+    const float stand1 = map->worldPositions[0]->GetTransform().Position().x;
+    EXPECT_TRUE(log->Contains("_highestLevelId=w02_02 world=1"));
+    EXPECT_EQ(UI().Focused(), ButtonOf(12).button.Get()) << "the level to play next, off to the right";
+    EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x, stand1) << "the first focus keeps the camera";
+    // Right goes nowhere (the levels beyond are locked); left walks back along the path, and the map follows the
+    // focus whenever it leaves the screen.
+    Input::InjectNav(NavKey::Right);
+    Frames(1, FRAME);
+    EXPECT_EQ(UI().Focused(), ButtonOf(12).button.Get());
+    struct Step {
+        int button;
+        int stand;
+    } steps[] = {{11, 2}, {10, 1}, {9, 1}};
+    for (const Step& step : steps) {
+        Input::InjectNav(NavKey::Left);
+        Frames(40, FRAME);
+        ASSERT_NE(UI().Focused(), nullptr);
+        EXPECT_EQ(UI().Focused(), ButtonOf(step.button).button.Get());
+        EXPECT_FLOAT_EQ(Camera::Main()->GetTransform().Position().x,
+                        map->worldPositions[static_cast<size_t>(step.stand - 1)]->GetTransform().Position().x)
+            << "focus on " << step.button;
+    }
+    Input::InjectNav(NavKey::Submit);
+    Frames(1, FRAME);
+    EXPECT_EQ(loadLevels, 1);
+    EXPECT_EQ(Get<UserState>().currentLevel->id, "w01_09");
 }
 
 TEST_F(WorldmapTest, BackKeyGoesHome) {
