@@ -131,6 +131,8 @@ bool SceneManager::Step(AsyncOperation& op) {
         op._stage = Stage::Activate;
         [[fallthrough]];
     case Stage::Activate: {
+        // Errors held back as repeats in the scenes so far get their counts before the next scene's lines.
+        Log::FlushRepeats();
         if (mode == LoadSceneMode::Single) {
             for (auto& s : _scenes) _engine.UnloadSceneNow(*s);
             _scenes.clear();

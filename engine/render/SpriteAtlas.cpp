@@ -23,9 +23,19 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& name) {
             Log::Error("[SpriteAtlas::Load] Atlas {0} is not valid JSON", name);
             return nullptr;
         }
-        std::string imageName = desc.value("image", name + ".png");
-        auto imagePath = std::filesystem::path(jsonPath).parent_path() / imageName;
-        Bitmap image = Bitmap::LoadPng(imagePath.string());
+        // The image is a resource path beside the description, checked like every other path from data.
+        auto image_ = desc.find("image");
+        if (image_ != desc.end() && !image_->is_string()) {
+            Log::Error("[SpriteAtlas::Load] Atlas {0}: \"image\" is not a text", name);
+            return nullptr;
+        }
+        const std::string imageName = image_ != desc.end() ? image_->get<std::string>() : name + ".png";
+        const std::string imagePath = Resources::FindFile(Resources::FolderOf("art/" + name) + imageName);
+        if (imagePath.empty()) {
+            Log::Error("[SpriteAtlas::Load] Atlas {0}: no usable image {1}", name, imageName);
+            return nullptr;
+        }
+        Bitmap image = Bitmap::LoadPng(imagePath);
         if (image.Empty()) return nullptr;
         return FromJson(name, desc, image);
     });

@@ -21,8 +21,19 @@ std::shared_ptr<const SkeletonAtlas> SkeletonAtlas::Load(std::string_view name) 
             Log::Error("[SkeletonAtlas::Load] {0} is not valid JSON", file);
             return nullptr;
         }
-        std::string image = j.value("image", std::string(name) + ".png");
-        return Parse(j, (std::filesystem::path(file).parent_path() / image).string());
+        auto image_ = j.find("image");
+        if (image_ != j.end() && !image_->is_string()) {
+            Log::Error("[SkeletonAtlas::Load] {0}: \"image\" is not a text", file);
+            return nullptr;
+        }
+        const std::string image = image_ != j.end() ? image_->get<std::string>() : std::string(name) + ".png";
+        // The page image is a resource path beside the table, checked like every other path from data.
+        const std::string imagePath = Resources::FindFile(Resources::FolderOf("art/" + std::string(name)) + image);
+        if (imagePath.empty()) {
+            Log::Error("[SkeletonAtlas::Load] {0}: no usable page image {1}", file, image);
+            return nullptr;
+        }
+        return Parse(j, imagePath);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "game/state/InitLanguagesCommand.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "game/state/Language.h"
 #include "game/state/LanguageHelper.h"
 #include "game/state/UserState.h"
@@ -19,6 +20,20 @@ void InitLanguagesCommand::Execute() {
             Log::Info("[InitLanguagesCommand] User language ({0}) no available -> Setting default language {1}", code,
                       std::string(Language::DEFAULT_LANGUAGE));
             user.language = Language::DEFAULT_LANGUAGE;
+        }
+    }
+    if (DeviceLanguage::HasOverride()) {
+        // A language asked for on the command line wins over the stored one for this run only: the stored
+        // choice is put back, so the next plain start speaks the player's language again.
+        const std::string code = LanguageHelper::Get2LetterISOCodeFromSystemLanguage();
+        if (Language::IsSupported(code) && code != *user.language) {
+            const std::string stored = *user.language;
+            Log::Info("[InitLanguagesCommand] Language {0} from the command line overrides the stored {1} for this run",
+                      code, stored);
+            Dispatch(EventId::CHANGE_LANGUAGE, code);
+            user.language = stored;
+            Dispatch(EventId::SAVE_USER_STATE);
+            return;
         }
     }
     Dispatch(EventId::CHANGE_LANGUAGE, *user.language);
