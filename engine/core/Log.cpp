@@ -109,6 +109,9 @@ std::size_t CaptureSink::Count(std::string_view text) const {
 }
 
 void CaptureSink::Clear() {
+  // A fresh view of the log: lines held back as repeats so far are written (then dropped here) and forgotten,
+  // so the next occurrence of any of them is captured again.
+  Log::FlushRepeats();
   std::lock_guard lock(_mutex);
   _lines.clear();
 }

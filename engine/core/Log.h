@@ -68,6 +68,8 @@ public:
   bool Contains(LogLevel level, std::string_view text) const;
   /// How many captured lines contain the text.
   std::size_t Count(std::string_view text) const;
+  /// Drops the lines captured so far and ends the log's holding back of repeats (Log::FlushRepeats), so a line
+  /// logged again after Clear is captured again.
   void Clear();
 
 private:

@@ -135,6 +135,9 @@ bool SceneManager::Step(AsyncOperation& op) {
         Log::FlushRepeats();
         if (mode == LoadSceneMode::Single) {
             for (auto& s : _scenes) _engine.UnloadSceneNow(*s);
+            // Every scene goes now, so an unload still waiting in the queue has nothing left to unload.
+            for (auto& other : _ops)
+                if (other.get() != &op && other->_stage == Stage::Unload) other->_scene = nullptr;
             _scenes.clear();
             _active = nullptr;
         }

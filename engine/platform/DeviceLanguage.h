@@ -61,8 +61,6 @@ public:
     /// Makes Get answer for this locale ("nl", "pt_BR", "zh-Hant"); empty removes the override. A bare "zh"
     /// here means simplified Chinese, the written form the game ships.
     static void SetOverride(std::string locale);
-    /// True while an override is set (the --lang option).
-    static bool HasOverride() { return !_override.empty(); }
     /// The language of a locale text: "nl", "nl_BE", "zh-Hans", "zh_TW.UTF-8"; Unknown for anything else.
     static SystemLanguage FromLocale(std::string_view locale);
 

@@ -35,7 +35,8 @@ std::set<std::string>& Resources::Failures() {
 
 bool Resources::IsSafePath(std::string_view path, bool logRefusal) {
     bool ok = !path.empty() && path.front() != '/' && path.find('\\') == std::string_view::npos &&
-              path.find('\0') == std::string_view::npos && !(path.size() > 1 && path[1] == ':');
+              path.find('\0') == std::string_view::npos && path.find("//") == std::string_view::npos &&
+              !(path.size() > 1 && path[1] == ':');
     if (ok) {
         size_t start = 0;
         while (start <= path.size()) {

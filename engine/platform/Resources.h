@@ -26,8 +26,8 @@ public:
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& Roots();
 
-    /// False (and a logged error unless logRefusal is false) for absolute paths, "..", backslashes, NUL bytes or
-    /// empty paths.
+    /// False (and a logged error unless logRefusal is false) for absolute paths, "..", empty segments ("a//b", as
+    /// an absolute path joined to a folder gives), backslashes, NUL bytes or empty paths.
     static bool IsSafePath(std::string_view path, bool logRefusal = true);
     /// The full path of the first existing file for a relative path (with any of the extensions), or "". A file
     /// whose real path (links resolved) leaves its root is refused with a logged error.

@@ -13,6 +13,7 @@
 #include "game/app/CommandLine.h"
 #include "game/autopilot/Autoplay.h"
 #include "game/core/Boot.h"
+#include "game/core/CheckFramework.h"
 #include "game/state/WorldConfigService.h"
 
 namespace lw {
@@ -44,6 +45,7 @@ int BootSolo(Engine& engine, const CommandLine& cmd) {
     }
     if (const LevelConfig* level = world.GetLevelById(cmd.level); level && level->path) scene = *level->path;
     Log::Info("[Boot] Solo level scene {0}", scene);
+    CheckFramework::soloRun = true;
     if (!engine.Scenes().LoadScene(scene, LoadSceneMode::Single)) {
         std::fprintf(stderr, "lanternwing: no level scene for %s\n", cmd.level.c_str());
         return 2;

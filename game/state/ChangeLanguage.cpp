@@ -13,7 +13,7 @@ namespace lw {
 
 static constexpr const char* TRANSLATIONS_PATH = "locale/translations";
 
-static void LoadTranslations(Language& language) {
+void LoadTranslations(Language& language) {
     if (Resources::FindFile(TRANSLATIONS_PATH, {".json", ".txt", ""}).empty()) return;
     auto json = Resources::LoadJson(TRANSLATIONS_PATH);
     if (!json || !json->is_array()) return;

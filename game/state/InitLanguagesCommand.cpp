@@ -1,7 +1,6 @@
 #include "game/state/InitLanguagesCommand.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/DeviceLanguage.h"
 #include "game/state/Language.h"
 #include "game/state/LanguageHelper.h"
 #include "game/state/UserState.h"
@@ -22,10 +21,11 @@ void InitLanguagesCommand::Execute() {
             user.language = Language::DEFAULT_LANGUAGE;
         }
     }
-    if (DeviceLanguage::HasOverride()) {
+    if (!LanguageHelper::runLanguage.empty()) {
         // A language asked for on the command line wins over the stored one for this run only: the stored
         // choice is put back, so the next plain start speaks the player's language again.
-        const std::string code = LanguageHelper::Get2LetterISOCodeFromSystemLanguage();
+        const std::string code = LanguageHelper::Get2LetterISOCodeFromSystemLanguage(
+            DeviceLanguage::FromLocale(LanguageHelper::runLanguage));
         if (Language::IsSupported(code) && code != *user.language) {
             const std::string stored = *user.language;
             Log::Info("[InitLanguagesCommand] Language {0} from the command line overrides the stored {1} for this run",
