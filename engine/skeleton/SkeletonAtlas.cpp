@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
 
@@ -41,17 +42,17 @@ std::shared_ptr<SkeletonAtlas> SkeletonAtlas::Parse(const nlohmann::json& j, std
     auto atlas = std::make_shared<SkeletonAtlas>();
     atlas->_imagePath = std::move(imagePath);
     try {
-        atlas->_width = j.at("width").get<int>();
-        atlas->_height = j.at("height").get<int>();
+        atlas->_width = JsonInt(j.at("width"));
+        atlas->_height = JsonInt(j.at("height"));
         float ppu = j.value("pixelsPerUnit", 100.0f);
         for (const auto& s : j.at("sprites")) {
             AtlasRegion r;
             r.name = s.at("name").get<std::string>();
             const auto& rect = s.at("rect");
-            r.x = rect.at(0).get<int>();
-            r.y = rect.at(1).get<int>();
-            r.width = rect.at(2).get<int>();
-            r.height = rect.at(3).get<int>();
+            r.x = JsonInt(rect.at(0));
+            r.y = JsonInt(rect.at(1));
+            r.width = JsonInt(rect.at(2));
+            r.height = JsonInt(rect.at(3));
             if (auto p = s.find("pivot"); p != s.end()) r.pivot = {p->at(0).get<float>(), p->at(1).get<float>()};
             r.pixelsPerUnit = s.value("pixelsPerUnit", ppu);
             if (r.pixelsPerUnit <= 0) r.pixelsPerUnit = ppu;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/JsonNumbers.h"
 #include "game/world/BackgroundPlacement.h"
 #include "game/world/SplineMesh.h"
 
@@ -141,7 +142,9 @@ json SpriteObject(const std::string& name, const std::string& sprite, Vec3 pos, 
 
 } // namespace
 
-LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
+namespace {
+
+LevelAssembly AssembleChecked(const json& src, const std::string& sourceName) {
     LevelAssembly out;
     Context c{sourceName, out.errors};
     if (!src.is_object()) {
@@ -284,6 +287,13 @@ LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
             // Farther layers are spread wider so that the perspective shows them at their intended spacing.
             float spread = (place.z + 10) / 10;
             int i = 0;
+            // A layer spans the level: far more elements than that is a range typed wrong, not scenery.
+            constexpr int MAX_LAYER_ELEMENTS = 4000;
+            if ((to - from) / spacing > MAX_LAYER_ELEMENTS || !std::isfinite(from) || !std::isfinite(to)) {
+                c.Error("background layer " + sprite + " spans too far (from " + std::to_string(from) + " to " +
+                        std::to_string(to) + ")");
+                continue;
+            }
             for (float x = from * spread; x <= to * spread; x += spacing * spread, ++i, ++k) {
                 float jx = Jitter(seed, k * 3) * spacing * spread * 0.04f;
                 float jy = Jitter(seed, k * 3 + 1) * jitterY;
@@ -312,13 +322,26 @@ LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
             props["children"].push_back(SpriteObject(
                 "Prop_" + std::to_string(i++), prop["sprite"].get<std::string>(), {at.x, at.y, prop.value("z", z)},
                 prop.value("scale", 1.0f), prop.value("flipX", false), ReadColor(c, prop, "color", Color::White()),
-                layer, prop.value("order", 0), layer + "Layer"));
+                layer, SaturatingCast<int>(prop.value("order", 0.0)), layer + "Layer"));
         }
     }
     objects.push_back(props);
 
     out.scene = {{"name", id}, {"objects", objects}};
     return out;
+}
+
+} // namespace
+
+LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
+    try {
+        return AssembleChecked(src, sourceName);
+    } catch (const json::exception& e) {
+        // A value of the wrong type somewhere in the source: nothing is assembled from a half-read level.
+        LevelAssembly failed;
+        failed.errors.push_back(sourceName + ": " + e.what());
+        return failed;
+    }
 }
 
 } // namespace lw
