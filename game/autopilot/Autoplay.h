@@ -15,6 +15,7 @@
 
 namespace lw {
 
+class GuideView;
 class PhysicsAutopilotWorld;
 
 struct AutoplayOptions {
@@ -62,6 +63,8 @@ private:
     // Ends the run: the level cannot be flown, for the reason given.
     void GiveUp(std::string reason);
     void Steer();
+    /// Holds or lifts the finger as the plan wants, or with tap to toggle taps to get there.
+    void Hold(const GuideView& guide, bool press);
     void Progress();
 
     AutoplayOptions _options;
@@ -73,6 +76,8 @@ private:
     bool _done = false;
     bool _levelRunning = false;
     bool _press = false;
+    // Tap to toggle: the finger is down for this one frame of a tap.
+    bool _tapDown = false;
     double _startTime = -1;
     double _lastReport = -10;
     float _startX = 0;
