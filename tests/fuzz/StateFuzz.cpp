@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/LocalGameService.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/services/AchievementsService.h"
 #include "game/state/UserState.h"
 #include "tests/fuzz/FuzzTarget.h"
 
@@ -41,6 +44,12 @@ LW_FUZZ_TARGET(preference_value) {
         UserState::FromJson(value, &problems);
     } catch (const std::exception&) {
     }
+    // The achievements' reporting queue is read back from the same kind of stored value.
+    store.SetString(AchievementsService::QUEUE_KEY, value);
+    AchievementsService achievements(std::make_shared<LocalGameService>(&store), &store);
+    achievements.Setup();
+    for (const std::string& id : achievements.reportingQueue)
+        if (id.size() > value.size()) std::abort();
     return 0;
 }
 
