@@ -45,11 +45,14 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const std::string& name, cons
                                                    const Bitmap& image) {
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->_name = name;
-    bool premultiplied = desc.value("premultiplied", false);
+    // Header values of the wrong type take their defaults (the sprites can still be cut from the image).
+    auto premultiplied_ = desc.find("premultiplied");
+    const bool premultiplied = premultiplied_ != desc.end() && premultiplied_->is_boolean() && premultiplied_->get<bool>();
     atlas->_texture = Texture2D::Create(image, premultiplied);
     atlas->_texture->SetName(name);
     float W = static_cast<float>(image.Width()), H = static_cast<float>(image.Height());
-    float defaultPpu = desc.value("pixelsPerUnit", 100.0f);
+    auto ppu_ = desc.find("pixelsPerUnit");
+    const float defaultPpu = ppu_ != desc.end() && ppu_->is_number() ? ppu_->get<float>() : 100.0f;
     auto sprites = desc.find("sprites");
     if (sprites == desc.end() || !sprites->is_array()) {
         Log::Error("[SpriteAtlas::FromJson] Atlas {0} has no sprite list", name);
