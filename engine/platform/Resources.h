@@ -71,6 +71,7 @@ public:
     /// many assets were freed.
     static size_t UnloadUnusedAssets();
     static size_t CachedCount() { return Cache().size(); }
+    static bool IsCached(const std::string& key) { return Cache().count(key) != 0; }
     static void ClearCache() {
         Cache().clear();
         Failures().clear();

@@ -1,5 +1,7 @@
 #include "game/app/CommandLine.h"
 
+#include <cstdlib>
+
 #include <charconv>
 #include <cstring>
 
@@ -12,8 +14,9 @@ const char* CommandLine::Usage() {
            "  --frames N            stop after N frames\n"
            "  --seed N              seed of the game's random generator\n"
            "  --level ID            open a level (e.g. w01_03) after booting\n"
+           "  --worldmap            open the world map after booting\n"
            "  --solo                with --level: run that level's scene alone, without the application context\n"
-           "  --autoplay ID         let the autopilot fly a level headless\n"
+           "  --autoplay ID         let the autopilot fly a level (in a window when there is a display)\n"
            "  --difficulty D        default | easy | hard | explorer\n"
            "  --record FILE         record the input to a file\n"
            "  --replay FILE         replay recorded input\n"
@@ -21,7 +24,8 @@ const char* CommandLine::Usage() {
            "  --lang xx             language code overriding the device language\n"
            "  --prefs PATH          preference store file (default: the data directory)\n"
            "  --size WxH            window or render size (default 1280x720)\n"
-           "  --fullscreen          start in fullscreen\n";
+           "  --fullscreen          start in fullscreen\n"
+           "  --stats               print frame statistics every second and at the end\n";
 }
 
 template <class T> static bool ParseNumber(const char* s, T& out) {
@@ -47,6 +51,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         else if (a == "--no-render") c.render = false;
         else if (a == "--solo") c.solo = true;
         else if (a == "--fullscreen") c.fullscreen = true;
+        else if (a == "--stats") c.stats = true;
         else if (a == "--help" || a == "-h") c.help = true;
         else if (a == "--frames") {
             int n = 0;
@@ -67,6 +72,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
                 c.errors.push_back("--size needs WIDTHxHEIGHT");
             }
         } else if (a == "--level") value(c.level);
+        else if (a == "--worldmap") c.worldmap = true;
         else if (a == "--autoplay") value(c.autoplay);
         else if (a == "--difficulty") value(c.difficulty);
         else if (a == "--record") value(c.record);
@@ -76,7 +82,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         else if (a == "--prefs") value(c.prefs);
         else c.errors.push_back("unknown option " + a);
     }
-    if (!c.autoplay.empty()) c.headless = true;
+    // The autopilot flies in a window where there is a display to show it (the simulation is the same), and
+    // headless where there is none or nothing is to be drawn.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!c.autoplay.empty() && (!display || !c.render)) c.headless = true;
     return c;
 }
 
