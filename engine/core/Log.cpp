@@ -13,7 +13,7 @@ namespace {
 struct LogState {
   std::recursive_mutex mutex;
   std::vector<std::shared_ptr<LogSink>> sinks;
-  // Warnings and errors written since the last flush, with how often each came.
+  // Errors written since the last flush, with how often each came.
   struct Repeat {
     LogLevel level;
     std::uint64_t count;
@@ -163,7 +163,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  if (level != LogLevel::Info) {
+  if (level == LogLevel::Error) {
     if (auto it = state.repeats.find(std::string(text)); it != state.repeats.end()) {
       if (IsPowerOfTenFrom100(++it->second.count)) {
         WriteRepeatCount(state, level, text, it->second.count);

@@ -98,12 +98,12 @@ public:
     Emit(LogLevel::Error, pattern, args...);
   }
 
-  /// Sends an already formatted line to the sinks (for lines routed in from libraries). A warning or error
-  /// whose text was already written since the last FlushRepeats is only counted, not written again; the count
+  /// Sends an already formatted line to the sinks (for lines routed in from libraries). An error whose text
+  /// was already written since the last FlushRepeats is only counted, not written again; the count
   /// is written at 100, 1,000, 10,000 ... repeats and by FlushRepeats, so a fault hit every frame costs a few
   /// lines, not one per frame.
   static void Write(LogLevel level, std::string_view text);
-  /// Writes "[Log] Repeated N times: text" for every warning or error held back since the last call and
+  /// Writes "[Log] Repeated N times: text" for every error held back since the last call and
   /// forgets them (scene changes and the end of a run call it).
   static void FlushRepeats();
 

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Resources.h"
 #include "game/autopilot/PhysicsAutopilotWorld.h"
 #include "game/core/GameContext.h"
 #include "game/gameplay/ClampedGuideMovement.h"
@@ -87,8 +88,10 @@ void Autoplay::BeforeFrame() {
         if (GameContext* ctx = GameContext::Current())
             if (auto* world = ctx->injector.TryGet<WorldConfigService>(); world && !world->worldMap.empty()) {
                 _levelChecked = true;
-                if (!world->GetLevelById(_options.level) && !world->GetLevelByPath(_options.level)) {
-                    GiveUp("no such level in the world configuration");
+                // A level scene outside the list (a level tool's test level) is opened on its own.
+                if (!world->GetLevelById(_options.level) && !world->GetLevelByPath(_options.level) &&
+                    Resources::FindScene(_options.level).empty()) {
+                    GiveUp("no such level in the world configuration or the scenes");
                     return;
                 }
             }

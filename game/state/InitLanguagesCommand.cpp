@@ -22,17 +22,13 @@ void InitLanguagesCommand::Execute() {
         }
     }
     if (!LanguageHelper::runLanguage.empty()) {
-        // A language asked for on the command line wins over the stored one for this run only: the stored
-        // choice is put back, so the next plain start speaks the player's language again.
-        const std::string code = LanguageHelper::Get2LetterISOCodeFromSystemLanguage(
-            DeviceLanguage::FromLocale(LanguageHelper::runLanguage));
+        // A language asked for on the command line wins over the stored one for this run only (ChangeLanguage
+        // shows it without storing it), so the next plain start speaks the player's language again.
+        const std::string code = LanguageHelper::RunLanguageCode();
         if (Language::IsSupported(code) && code != *user.language) {
-            const std::string stored = *user.language;
             Log::Info("[InitLanguagesCommand] Language {0} from the command line overrides the stored {1} for this run",
-                      code, stored);
+                      code, *user.language);
             Dispatch(EventId::CHANGE_LANGUAGE, code);
-            user.language = stored;
-            Dispatch(EventId::SAVE_USER_STATE);
             return;
         }
     }

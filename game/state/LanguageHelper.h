@@ -15,6 +15,8 @@ public:
     /// The language asked for on the command line (--lang): it wins over the stored choice for this run.
     /// Empty when none was asked for.
     static inline std::string runLanguage;
+    /// The two-letter code of runLanguage; "" when none was asked for.
+    static std::string RunLanguageCode();
 };
 
 } // namespace lw

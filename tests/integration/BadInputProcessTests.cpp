@@ -94,7 +94,7 @@ TEST_F(BadInputProcess, TheAutopilotEndsWithAClearLineForALevelThatDoesNotExist)
     const fs::path prefs = dir / "prefs.db";
     GameRun run = RunGame("--autoplay w09_99 --no-render --prefs '" + prefs.string() + "'");
     EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_NE(run.output.find("[Autoplay] w09_99 default: not flown (no such level in the world configuration)"),
+    EXPECT_NE(run.output.find("[Autoplay] w09_99 default: not flown (no such level in the world configuration or the scenes)"),
               std::string::npos)
         << run.output;
 }
