@@ -7,7 +7,7 @@ JOBS      ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure build run test bench asan clean
+.PHONY: all deps configure build run test bench asan fuzz clean
 
 all: build
 
@@ -33,6 +33,13 @@ bench: build
 
 asan:
 	@$(MAKE) test PRESET=asan
+
+# Long fuzzing runs (clang's libFuzzer): FUZZ_SECONDS per target, FUZZ_PARALLEL at a time. The seed corpora
+# include files the regular build bakes, so it is built first.
+FUZZ_SECONDS  ?= 60
+FUZZ_PARALLEL ?= 4
+fuzz: build
+	@JOBS=$(JOBS) bash scripts/run-fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

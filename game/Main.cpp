@@ -1,6 +1,7 @@
 // Lanternwing's entry point: parses the options, starts the engine and the platform, boots the game and runs
 // the loop (windowed, or headless with fixed frames).
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -33,6 +34,9 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     using namespace lw;
+    // Past a file-size limit (or on a full disk) a write fails with an error the game reports, instead of the
+    // signal ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     Allocations::Counted() = true;
     CommandLine cmd = CommandLine::Parse(argc, argv);
     if (cmd.help) {
@@ -73,5 +77,6 @@ int main(int argc, char** argv) {
     int finish = FinishGame(engine, cmd);
     Application::Shutdown();
     Log::Info("[Main] Ran {0} frames", Application::FramesRun());
+    Log::FlushRepeats();
     return code != 0 ? code : finish;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <unordered_map>
 
 namespace lw {
 namespace {
@@ -12,6 +14,12 @@ namespace {
 struct LogState {
   std::recursive_mutex mutex;
   std::vector<std::shared_ptr<LogSink>> sinks;
+  // Errors written since the last flush, with how often each came.
+  struct Repeat {
+    LogLevel level;
+    std::uint64_t count;
+  };
+  std::unordered_map<std::string, Repeat> repeats;
   std::atomic<int> minimumLevel{static_cast<int>(LogLevel::Info)};
   std::atomic<bool> stderrEnabled{true};
 
@@ -122,8 +130,52 @@ std::size_t CaptureSink::Count(std::string_view text) const {
 }
 
 void CaptureSink::Clear() {
+  // A fresh view of the log: lines held back as repeats so far are written (then dropped here) and forgotten,
+  // so the next occurrence of any of them is captured again.
+  Log::FlushRepeats();
   std::lock_guard lock(_mutex);
   _lines.clear();
+}
+
+namespace {
+
+constexpr std::size_t MAX_REMEMBERED_REPEATS = 4096;
+
+bool IsPowerOfTenFrom100(std::uint64_t n) {
+  if (n < 100) {
+    return false;
+  }
+  while (n % 10 == 0) {
+    n /= 10;
+  }
+  return n == 1;
+}
+
+void WriteToSinks(LogState& state, LogLevel level, std::string_view text) {
+  // The lock is recursive, so a sink that itself logs (a library callback inside a file write) does not
+  // deadlock; its line lands between this one's sinks.
+  for (std::size_t i = 0; i < state.sinks.size(); ++i) {
+    const std::shared_ptr<LogSink> sink = state.sinks[i];
+    sink->Write(level, text);
+  }
+}
+
+void WriteRepeatCount(LogState& state, LogLevel level, std::string_view text, std::uint64_t count) {
+  WriteToSinks(state, level, "[Log] Repeated " + std::to_string(count) + " times: " + std::string(text));
+}
+
+}  // namespace
+
+void Log::FlushRepeats() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  auto repeats = std::move(state.repeats);
+  state.repeats.clear();
+  for (const auto& [text, repeat] : repeats) {
+    if (repeat.count > 1 && !IsPowerOfTenFrom100(repeat.count)) {
+      WriteRepeatCount(state, repeat.level, text, repeat.count);
+    }
+  }
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -132,12 +184,19 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  // The lock is recursive, so a sink that itself logs (a library callback inside a file write) does not
-  // deadlock; its line lands between this one's sinks.
-  for (std::size_t i = 0; i < state.sinks.size(); ++i) {
-    const std::shared_ptr<LogSink> sink = state.sinks[i];
-    sink->Write(level, text);
+  if (level == LogLevel::Error) {
+    if (auto it = state.repeats.find(std::string(text)); it != state.repeats.end()) {
+      if (IsPowerOfTenFrom100(++it->second.count)) {
+        WriteRepeatCount(state, level, text, it->second.count);
+      }
+      return;
+    }
+    if (state.repeats.size() >= MAX_REMEMBERED_REPEATS) {
+      FlushRepeats();
+    }
+    state.repeats.emplace(std::string(text), LogState::Repeat{level, 1});
   }
+  WriteToSinks(state, level, text);
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {

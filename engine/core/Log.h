@@ -89,6 +89,8 @@ public:
   bool Contains(LogLevel level, std::string_view text) const;
   /// How many captured lines contain the text.
   std::size_t Count(std::string_view text) const;
+  /// Drops the lines captured so far and ends the log's holding back of repeats (Log::FlushRepeats), so a line
+  /// logged again after Clear is captured again.
   void Clear();
 
 private:
@@ -117,8 +119,14 @@ public:
     Emit(LogLevel::Error, pattern, args...);
   }
 
-  /// Sends an already formatted line to the sinks (for lines routed in from libraries).
+  /// Sends an already formatted line to the sinks (for lines routed in from libraries). An error whose text
+  /// was already written since the last FlushRepeats is only counted, not written again; the count
+  /// is written at 100, 1,000, 10,000 ... repeats and by FlushRepeats, so a fault hit every frame costs a few
+  /// lines, not one per frame.
   static void Write(LogLevel level, std::string_view text);
+  /// Writes "[Log] Repeated N times: text" for every error held back since the last call and
+  /// forgets them (scene changes and the end of a run call it).
+  static void FlushRepeats();
 
   /// Adds a sink; adding one already present does nothing. A StderrSink is installed at start.
   static void AddSink(std::shared_ptr<LogSink> sink);

@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Resources.h"
@@ -67,7 +68,7 @@ public:
     }
     void Visit(const char* n, int& v) override {
         if (auto* j = Node(n)) {
-            if (j->is_number()) v = static_cast<int>(j->get<double>());
+            if (j->is_number()) v = j->is_number_integer() ? SaturatingCast<int>(static_cast<double>(j->get<int64_t>())) : SaturatingCast<int>(j->get<double>());
             else if (j->is_boolean()) v = j->get<bool>() ? 1 : 0;
             else Wrong(n, *j, "a number");
         }
@@ -75,7 +76,7 @@ public:
     void Visit(const char* n, int64_t& v) override {
         if (auto* j = Node(n)) {
             if (j->is_number_integer()) v = j->get<int64_t>();
-            else if (j->is_number()) v = static_cast<int64_t>(j->get<double>());
+            else if (j->is_number()) v = SaturatingCast<int64_t>(j->get<double>());
             else Wrong(n, *j, "a number");
         }
     }
@@ -129,7 +130,7 @@ public:
         auto* j = Node(n);
         if (!j) return;
         if (j->is_number()) {
-            v = static_cast<int>(j->get<double>());
+            v = SaturatingCast<int>(j->get<double>());
             return;
         }
         if (j->is_string()) {

@@ -133,8 +133,13 @@ bool SceneManager::Step(AsyncOperation& op) {
         op._stage = Stage::Activate;
         [[fallthrough]];
     case Stage::Activate: {
+        // Errors held back as repeats in the scenes so far get their counts before the next scene's lines.
+        Log::FlushRepeats();
         if (mode == LoadSceneMode::Single) {
             for (auto& s : _scenes) _engine.UnloadSceneNow(*s);
+            // Every scene goes now, so an unload still waiting in the queue has nothing left to unload.
+            for (auto& other : _ops)
+                if (other.get() != &op && other->_stage == Stage::Unload) other->_scene = nullptr;
             _scenes.clear();
             _active = nullptr;
         }

@@ -93,6 +93,28 @@ bool ParseInteger(std::string_view text, std::int64_t& value) {
   return result.ec == std::errc() && result.ptr == end;
 }
 
+// What sits at path when it is neither missing nor a regular file (following links): "" when it is usable.
+std::string UnusableKind(const std::string& path) {
+  std::error_code error;
+  const fs::file_status link = fs::symlink_status(path, error);
+  if (!fs::exists(link)) {
+    return {};
+  }
+  const fs::file_status target = fs::status(path, error);
+  if (!fs::exists(target)) {
+    return "a link to nothing";
+  }
+  switch (target.type()) {
+    case fs::file_type::regular: return {};
+    case fs::file_type::directory: return "a directory";
+    case fs::file_type::fifo: return "a named pipe";
+    case fs::file_type::character: return "a character device";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::socket: return "a socket";
+    default: return "not a regular file";
+  }
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string path) : _path(std::move(path)) { Open(); }
@@ -102,6 +124,15 @@ PreferenceStore::~PreferenceStore() { Close(); }
 void PreferenceStore::Open() {
   _persistent = false;
   std::string problem;
+  // Only a regular file or a missing path is ours to open, create or move aside; anything else (a device, a
+  // pipe, a directory, a dangling link) belongs to someone else and is left exactly as it is.
+  if (const std::string kind = UnusableKind(_path); !kind.empty()) {
+    Log::Error("[PreferenceStore] {0} is {1}, not a preference file; left it untouched and keeping preferences in "
+               "memory for this run",
+               _path, kind);
+    TryOpen(MEMORY_PATH, problem);
+    return;
+  }
   const fs::path file(_path);
   if (file.has_parent_path()) {
     std::error_code error;
@@ -128,7 +159,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(const std::string& file, st
     const fs::file_status status = fs::status(file, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
       problem = "not a regular file";
-      return OpenResult::Unreadable;
+      return OpenResult::Failed;
     }
   }
   sqlite3* db = nullptr;

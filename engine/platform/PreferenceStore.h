@@ -13,9 +13,11 @@ namespace lw {
 /// A durable key-value store of strings and integers in one SQLite file. Every write is its own committed
 /// transaction (WAL journal, full sync), so a crash or a kill at any moment leaves each key with either its old
 /// or its new value, and a write that has returned is on disk. Keys and values are bound as data, never spliced
-/// into SQL. A file that cannot be read as this store (garbage, truncated, a directory, another schema) is moved
-/// aside to "<path>.corrupt-<timestamp>" with a logged error and a fresh store takes its place; when even that
-/// fails the store keeps its values in memory for the run. No method throws.
+/// into SQL. A regular file that cannot be read as this store (garbage, truncated, another schema) is moved
+/// aside to "<path>.corrupt-<timestamp>" with a logged error and a fresh store takes its place. A path that is
+/// neither a regular file nor missing (a directory, a device, a pipe, a dangling link) is refused with a logged
+/// error and left untouched; the store then keeps its values in memory for the run, as it does when even a fresh
+/// file cannot be made. No method throws.
 class PreferenceStore final {
 public:
   /// Opens the store at path, creating it (and its parent directories) when absent.

@@ -18,7 +18,7 @@ static std::vector<std::string>& RootList() {
 
 void Resources::SetRoots(std::vector<std::string> roots) {
     RootList() = std::move(roots);
-    Cache().clear();
+    ClearCache();
 }
 
 const std::vector<std::string>& Resources::Roots() { return RootList(); }
@@ -28,8 +28,14 @@ std::map<std::string, std::shared_ptr<const void>>& Resources::Cache() {
     return cache;
 }
 
-bool Resources::IsSafePath(std::string_view path) {
+std::set<std::string>& Resources::Failures() {
+    static std::set<std::string> failures;
+    return failures;
+}
+
+bool Resources::IsSafePath(std::string_view path, bool logRefusal) {
     bool ok = !path.empty() && path.front() != '/' && path.find('\\') == std::string_view::npos &&
+              path.find('\0') == std::string_view::npos && path.find("//") == std::string_view::npos &&
               !(path.size() > 1 && path[1] == ':');
     if (ok) {
         size_t start = 0;
@@ -44,8 +50,29 @@ bool Resources::IsSafePath(std::string_view path) {
             start = end + 1;
         }
     }
-    if (!ok) Log::Error("[Resources] Refusing unsafe resource path \"{0}\"", std::string(path));
+    if (!ok && logRefusal) Log::Error("[Resources] Refusing unsafe resource path \"{0}\"", std::string(path));
     return ok;
+}
+
+static bool Within(const fs::path& real, const fs::path& realRoot) {
+    auto f = real.begin();
+    for (auto r = realRoot.begin(); r != realRoot.end(); ++r, ++f)
+        if (f == real.end() || *r != *f) return false;
+    return true;
+}
+
+// True when file's real path (every link resolved) lies inside the real path of one of the asset roots; logs
+// the refusal otherwise.
+static bool ResolvesInside(const fs::path& file) {
+    std::error_code ec;
+    const fs::path realFile = fs::canonical(file, ec);
+    if (ec) return false;
+    for (const auto& root : RootList()) {
+        const fs::path realRoot = fs::canonical(root, ec);
+        if (!ec && Within(realFile, realRoot)) return true;
+    }
+    Log::Error("[Resources] Refusing {0}: it resolves to {1}, outside the assets", file.string(), realFile.string());
+    return false;
 }
 
 std::string Resources::FindFile(std::string_view relative, std::initializer_list<const char*> extensions) {
@@ -54,9 +81,21 @@ std::string Resources::FindFile(std::string_view relative, std::initializer_list
         for (const char* ext : extensions) {
             fs::path p = fs::path(root) / (std::string(relative) + ext);
             std::error_code ec;
-            if (fs::is_regular_file(p, ec)) return p.string();
+            if (fs::is_regular_file(p, ec)) return ResolvesInside(p) ? p.string() : std::string{};
         }
     return {};
+}
+
+std::string Resources::FolderOf(std::string_view relative) {
+    const size_t slash = relative.rfind('/');
+    return slash == std::string_view::npos ? std::string{} : std::string(relative.substr(0, slash + 1));
+}
+
+bool Resources::CheckImageSize(std::string_view what, long width, long height) {
+    if (width > 0 && height > 0 && width <= MAX_IMAGE_SIDE && height <= MAX_IMAGE_SIDE) return true;
+    Log::Error("[Resources] Refusing image {0}: its header claims {1}x{2} pixels (at most {3} per side)",
+               std::string(what), width, height, MAX_IMAGE_SIDE);
+    return false;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
@@ -140,7 +179,8 @@ std::string Resources::FindScene(std::string_view nameOrPath) {
     std::map<std::string, std::string> byName;
     IndexScenes(byName);
     auto it = byName.find(name);
-    return it == byName.end() ? std::string{} : it->second;
+    if (it == byName.end()) return {};
+    return ResolvesInside(it->second) ? it->second : std::string{};
 }
 
 std::vector<std::string> Resources::SceneNames() {
@@ -152,6 +192,7 @@ std::vector<std::string> Resources::SceneNames() {
 }
 
 size_t Resources::UnloadUnusedAssets() {
+    Failures().clear();
     size_t freed = 0;
     auto& c = Cache();
     for (auto it = c.begin(); it != c.end();) {

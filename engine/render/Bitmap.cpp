@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
 
 namespace lw {
 
@@ -71,6 +72,27 @@ void Bitmap::Blit(const Bitmap& src, int x, int y) {
     }
 }
 
+namespace {
+
+// Finishes a read begun on a file or in memory: the header's size is checked before any pixel memory is taken,
+// so a header claiming a giant image costs nothing.
+Bitmap FinishPng(png_image& png, const std::string& name) {
+    if (!Resources::CheckImageSize(name, static_cast<long>(png.width), static_cast<long>(png.height))) {
+        png_image_free(&png);
+        return {};
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        Log::Error("[Bitmap::LoadPng] Cannot decode {0}: {1}", name, png.message);
+        png_image_free(&png);
+        return {};
+    }
+    return Bitmap::FromPixels(static_cast<int>(png.width), static_cast<int>(png.height), std::move(pixels));
+}
+
+} // namespace
+
 Bitmap Bitmap::LoadPng(const std::string& path) {
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -79,14 +101,18 @@ Bitmap Bitmap::LoadPng(const std::string& path) {
         Log::Error("[Bitmap::LoadPng] Cannot read {0}: {1}", path, png.message);
         return {};
     }
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        Log::Error("[Bitmap::LoadPng] Cannot decode {0}: {1}", path, png.message);
-        png_image_free(&png);
+    return FinishPng(png, path);
+}
+
+Bitmap Bitmap::DecodePng(const void* data, size_t size, const std::string& name) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        Log::Error("[Bitmap::LoadPng] Cannot read {0}: {1}", name, png.message);
         return {};
     }
-    return FromPixels(static_cast<int>(png.width), static_cast<int>(png.height), std::move(pixels));
+    return FinishPng(png, name);
 }
 
 bool Bitmap::SavePng(const std::string& path) const {

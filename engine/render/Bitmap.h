@@ -1,6 +1,7 @@
 #pragma once
 // Bitmap: RGBA8 pixels in memory, rows top to bottom, with PNG reading and writing (libpng).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,8 +30,11 @@ public:
     /// Copies src into this image with its top-left corner at (x, y), clipped to the bounds.
     void Blit(const Bitmap& src, int x, int y);
 
-    /// Reads a PNG file as RGBA8; an empty image (and a logged error) when it cannot.
+    /// Reads a PNG file as RGBA8; an empty image (and a logged error) when it cannot, or when its header claims
+    /// more than Resources::MAX_IMAGE_SIDE pixels on a side (refused before decoding).
     static Bitmap LoadPng(const std::string& path);
+    /// The same from PNG bytes in memory; name is used in the log.
+    static Bitmap DecodePng(const void* data, size_t size, const std::string& name);
     /// Writes RGBA8 as PNG; false (and a logged error) when the file cannot be written.
     bool SavePng(const std::string& path) const;
 

@@ -44,17 +44,15 @@ bool ReadDescription(const std::string& name, nlohmann::json& desc, std::string&
         return false;
     }
     texPath.clear();
+    // The baked pixels are a resource path beside the description, checked like every other path from data.
     auto tex = desc.find("texture");
-    if (tex != desc.end() && tex->is_string() && Resources::IsSafePath(tex->get<std::string>())) {
-        auto p = std::filesystem::path(jsonPath).parent_path() / tex->get<std::string>();
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(p, ec)) texPath = p.string();
-    }
+    if (tex != desc.end() && tex->is_string())
+        texPath = Resources::FindFile(Resources::FolderOf("art/" + name) + tex->get<std::string>());
     return true;
 }
 
 /// The atlas from its description and the pixels read for it; from the PNG when there are none.
-std::shared_ptr<SpriteAtlas> Finish(const std::string& name, const nlohmann::json& desc, const std::string& jsonPath,
+std::shared_ptr<SpriteAtlas> Finish(const std::string& name, const nlohmann::json& desc, const std::string& /*jsonPath*/,
                                     const std::string& texPath, TexturePixels pixels) {
     if (!texPath.empty()) {
         if (pixels.Ok()) {
@@ -63,9 +61,19 @@ std::shared_ptr<SpriteAtlas> Finish(const std::string& name, const nlohmann::jso
         }
         Log::Error("[SpriteAtlas::Load] Atlas {0}: cannot read {1} ({2}); using its PNG", name, texPath, pixels.error);
     }
-    std::string imageName = desc.value("image", name + ".png");
-    auto imagePath = std::filesystem::path(jsonPath).parent_path() / imageName;
-    Bitmap image = Bitmap::LoadPng(imagePath.string());
+    // The image is a resource path beside the description, checked like every other path from data.
+    auto image_ = desc.find("image");
+    if (image_ != desc.end() && !image_->is_string()) {
+        Log::Error("[SpriteAtlas::Load] Atlas {0}: \"image\" is not a text", name);
+        return nullptr;
+    }
+    const std::string imageName = image_ != desc.end() ? image_->get<std::string>() : name + ".png";
+    const std::string imagePath = Resources::FindFile(Resources::FolderOf("art/" + name) + imageName);
+    if (imagePath.empty()) {
+        Log::Error("[SpriteAtlas::Load] Atlas {0}: no usable image {1}", name, imageName);
+        return nullptr;
+    }
+    Bitmap image = Bitmap::LoadPng(imagePath);
     if (image.Empty()) return nullptr;
     return SpriteAtlas::FromJson(name, desc, image);
 }
@@ -136,7 +144,9 @@ void SpriteAtlas::PreloadReferencedBy(const nlohmann::json& data) {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const std::string& name, const nlohmann::json& desc,
                                                    const Bitmap& image) {
-    bool premultiplied = desc.value("premultiplied", false);
+    // Header values of the wrong type take their defaults (the sprites can still be cut from the image).
+    auto premultiplied_ = desc.find("premultiplied");
+    const bool premultiplied = premultiplied_ != desc.end() && premultiplied_->is_boolean() && premultiplied_->get<bool>();
     return FromTexture(name, desc, Texture2D::Create(image, premultiplied));
 }
 
@@ -147,7 +157,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromTexture(const std::string& name, c
     atlas->_texture = std::move(texture);
     atlas->_texture->SetName(name);
     float W = static_cast<float>(atlas->_texture->Width()), H = static_cast<float>(atlas->_texture->Height());
-    float defaultPpu = desc.value("pixelsPerUnit", 100.0f);
+    auto ppu_ = desc.find("pixelsPerUnit");
+    const float defaultPpu = ppu_ != desc.end() && ppu_->is_number() ? ppu_->get<float>() : 100.0f;
     auto sprites = desc.find("sprites");
     if (sprites == desc.end() || !sprites->is_array()) {
         Log::Error("[SpriteAtlas::FromJson] Atlas {0} has no sprite list", name);

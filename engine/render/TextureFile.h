@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Resources.h"
+
 namespace lw {
 
 struct TexturePixels {
@@ -24,7 +26,8 @@ struct TexturePixels {
 class TextureFile final {
 public:
     /// The largest side a texture file may have (larger headers are refused before anything is allocated).
-    static constexpr int MAX_SIDE = 8192;
+    /// The engine's one image size limit, for baked pixels as for PNGs.
+    static constexpr int MAX_SIDE = static_cast<int>(Resources::MAX_IMAGE_SIDE);
 
     /// Writes pixels given top row first with straight alpha (the baker's images); false on a write error.
     static bool Write(const std::string& path, int width, int height, const uint8_t* straightTopFirst,

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
 
@@ -21,8 +22,19 @@ std::shared_ptr<const SkeletonAtlas> SkeletonAtlas::Load(std::string_view name) 
             Log::Error("[SkeletonAtlas::Load] {0} is not valid JSON", file);
             return nullptr;
         }
-        std::string image = j.value("image", std::string(name) + ".png");
-        return Parse(j, (std::filesystem::path(file).parent_path() / image).string());
+        auto image_ = j.find("image");
+        if (image_ != j.end() && !image_->is_string()) {
+            Log::Error("[SkeletonAtlas::Load] {0}: \"image\" is not a text", file);
+            return nullptr;
+        }
+        const std::string image = image_ != j.end() ? image_->get<std::string>() : std::string(name) + ".png";
+        // The page image is a resource path beside the table, checked like every other path from data.
+        const std::string imagePath = Resources::FindFile(Resources::FolderOf("art/" + std::string(name)) + image);
+        if (imagePath.empty()) {
+            Log::Error("[SkeletonAtlas::Load] {0}: no usable page image {1}", file, image);
+            return nullptr;
+        }
+        return Parse(j, imagePath);
     });
 }
 
@@ -30,17 +42,17 @@ std::shared_ptr<SkeletonAtlas> SkeletonAtlas::Parse(const nlohmann::json& j, std
     auto atlas = std::make_shared<SkeletonAtlas>();
     atlas->_imagePath = std::move(imagePath);
     try {
-        atlas->_width = j.at("width").get<int>();
-        atlas->_height = j.at("height").get<int>();
+        atlas->_width = JsonInt(j.at("width"));
+        atlas->_height = JsonInt(j.at("height"));
         float ppu = j.value("pixelsPerUnit", 100.0f);
         for (const auto& s : j.at("sprites")) {
             AtlasRegion r;
             r.name = s.at("name").get<std::string>();
             const auto& rect = s.at("rect");
-            r.x = rect.at(0).get<int>();
-            r.y = rect.at(1).get<int>();
-            r.width = rect.at(2).get<int>();
-            r.height = rect.at(3).get<int>();
+            r.x = JsonInt(rect.at(0));
+            r.y = JsonInt(rect.at(1));
+            r.width = JsonInt(rect.at(2));
+            r.height = JsonInt(rect.at(3));
             if (auto p = s.find("pivot"); p != s.end()) r.pivot = {p->at(0).get<float>(), p->at(1).get<float>()};
             r.pixelsPerUnit = s.value("pixelsPerUnit", ppu);
             if (r.pixelsPerUnit <= 0) r.pixelsPerUnit = ppu;

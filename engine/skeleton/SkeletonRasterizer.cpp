@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/Bitmap.h"
 
 namespace lw {
 
@@ -19,22 +20,13 @@ RasterImage::RasterImage(int w, int h, Color fill) : width(w), height(h) {
 }
 
 RasterImage RasterImage::LoadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        Log::Error("[RasterImage::LoadPng] Cannot read {0}: {1}", path, std::string(image.message));
-        return {};
-    }
-    image.format = PNG_FORMAT_RGBA;
+    // One PNG reader for the whole engine, with its size limit.
+    Bitmap bitmap = Bitmap::LoadPng(path);
     RasterImage out;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-        Log::Error("[RasterImage::LoadPng] Cannot decode {0}: {1}", path, std::string(image.message));
-        png_image_free(&image);
-        return {};
-    }
+    if (bitmap.Empty()) return out;
+    out.width = bitmap.Width();
+    out.height = bitmap.Height();
+    out.pixels = std::move(bitmap.Pixels());
     return out;
 }
 

@@ -52,13 +52,8 @@ bool VideoPlayer::Prepare() {
         Log::Error("[VideoPlayer::Prepare] {0} has no video file set", GetObject().Name());
         return false;
     }
-    std::string path;
-    std::error_code ec;
-    if (std::filesystem::path(file).is_absolute()) {
-        if (std::filesystem::exists(file, ec)) path = file;
-    } else {
-        path = Resources::FindFile(file, {".webm", ".mp4", ".mkv", ".ogv", ""});
-    }
+    // Video files are resources like any other: a path from data never reaches outside the assets.
+    std::string path = Resources::FindFile(file, {".webm", ".mp4", ".mkv", ".ogv", ""});
     if (path.empty()) {
         Log::Error("[VideoPlayer::Prepare] No video file for {0}", file);
         return false;

@@ -15,7 +15,7 @@ const char* CommandLine::Usage() {
            "  --seed N              seed of the game's random generator\n"
            "  --level ID            open a level (e.g. w01_03) after booting\n"
            "  --worldmap            open the world map after booting\n"
-           "  --solo                run the level scene without the application context\n"
+           "  --solo                with --level: run that level's scene alone, without the application context\n"
            "  --autoplay ID         let the autopilot fly a level (in a window when there is a display)\n"
            "  --difficulty D        default | easy | hard | explorer\n"
            "  --record FILE         record the input to a file\n"

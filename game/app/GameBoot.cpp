@@ -1,18 +1,22 @@
 #include "game/app/GameBoot.h"
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/UISystem.h"
 #include "game/app/CommandLine.h"
 #include "game/autopilot/Autoplay.h"
 #include "game/core/Boot.h"
+#include "game/core/CheckFramework.h"
+#include "game/state/WorldConfigService.h"
 
 namespace lw {
 
@@ -22,6 +26,35 @@ std::unique_ptr<Autoplay> autoplay;
 bool KnownDifficulty(const std::string& d) {
     return d.empty() || d == "default" || d == "easy" || d == "hard" || d == "explorer";
 }
+// --solo: the level's scene alone, without the application context; the level sets itself up with its default
+// settings, as it does when a designer opens it on its own.
+int BootSolo(Engine& engine, const CommandLine& cmd) {
+    if (cmd.level.empty()) {
+        std::fprintf(stderr, "lanternwing: --solo needs --level ID\n");
+        return 2;
+    }
+    if (!cmd.autoplay.empty()) {
+        std::fprintf(stderr, "lanternwing: --solo cannot be combined with --autoplay (the autopilot needs the game)\n");
+        return 2;
+    }
+    std::string scene = cmd.level;
+    WorldConfigService world;
+    try {
+        world.LoadConfigFiles();
+    } catch (const std::exception& e) {
+        Log::Error("[Boot] The world configuration is unusable ({0}); taking {1} as a scene name", e.what(),
+                   cmd.level);
+    }
+    if (const LevelConfig* level = world.GetLevelById(cmd.level); level && level->path) scene = *level->path;
+    Log::Info("[Boot] Solo level scene {0}", scene);
+    CheckFramework::soloRun = true;
+    if (!engine.Scenes().LoadScene(scene, LoadSceneMode::Single)) {
+        std::fprintf(stderr, "lanternwing: no level scene for %s\n", cmd.level.c_str());
+        return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool ChooseSoundOutput(const CommandLine& cmd) {
@@ -58,6 +91,7 @@ int BootGame(Engine& engine, const CommandLine& cmd, AppSettings& app) {
         std::fprintf(stderr, "lanternwing: cannot record to %s\n", cmd.record.c_str());
         return 2;
     }
+    if (cmd.solo) return BootSolo(engine, cmd);
     CommandLine boot = cmd;
     if (!cmd.autoplay.empty()) {
         AutoplayOptions o;

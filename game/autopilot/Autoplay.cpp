@@ -9,18 +9,20 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Resources.h"
 #include "game/autopilot/PhysicsAutopilotWorld.h"
 #include "game/core/GameContext.h"
 #include "game/gameplay/ClampedGuideMovement.h"
 #include "game/gameplay/CollectableWisp.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/LevelStartPosition.h"
+#include "game/gameplay/SpecialSpot.h"
 #include "game/gameplay/SpecialWisp.h"
 #include "game/state/AssistOptions.h"
 #include "game/state/Configuration.h"
 #include "game/state/Game.h"
 #include "game/state/UserState.h"
-#include "game/gameplay/SpecialSpot.h"
+#include "game/state/WorldConfigService.h"
 #include "game/world/FlightLine.h"
 #include "game/world/LevelLayers.h"
 #include "game/world/LightController.h"
@@ -72,15 +74,38 @@ void Autoplay::ApplyDifficulty() {
     _listening = true;
 }
 
+void Autoplay::GiveUp(std::string reason) {
+    _unflyable = std::move(reason);
+    _done = true;
+    Log::Error("[Autoplay] {0}: cannot fly the level: {1}", _options.level, _unflyable);
+}
+
 void Autoplay::BeforeFrame() {
     ++_frames;
     if (!_difficultyApplied) ApplyDifficulty();
     if (_done) return;
+    if (!_levelChecked) {
+        // Once the world configuration is read, a level it does not know ends the run at once.
+        if (GameContext* ctx = GameContext::Current())
+            if (auto* world = ctx->injector.TryGet<WorldConfigService>(); world && !world->worldMap.empty()) {
+                _levelChecked = true;
+                // A level scene outside the list (a level tool's test level) is opened on its own.
+                if (!world->GetLevelById(_options.level) && !world->GetLevelByPath(_options.level) &&
+                    Resources::FindScene(_options.level).empty()) {
+                    GiveUp("no such level in the world configuration or the scenes");
+                    return;
+                }
+            }
+    }
     GuideView* guide = Engine::Get().FindObjectOfType<GuideView>();
     if (!guide || !guide->Body()) {
         if (_options.steer) Input::InjectSpace(false);
+        if (++_framesWithoutGuide >= _options.guideFrameLimit)
+            GiveUp(std::string(_levelRunning ? "the guide did not come back" : "the level did not open") +
+                   " within " + std::to_string(_options.guideFrameLimit) + " frames");
         return;
     }
+    _framesWithoutGuide = 0;
     if (!_levelRunning || _guideObject.Get() != &guide->GetObject()) {
         // A new attempt (the first, or a reload after a failure): take the level's measures again.
         _levelRunning = true;
@@ -202,6 +227,8 @@ void Autoplay::Progress() {
 }
 
 std::string Autoplay::Summary() const {
+    if (!_unflyable.empty())
+        return "[Autoplay] " + _options.level + " " + _options.difficulty + ": not flown (" + _unflyable + ")";
     // Gathered wisps are the ones that joined the swarm: the level's total less those still waiting.
     char line[256];
     std::snprintf(line, sizeof line,

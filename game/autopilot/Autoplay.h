@@ -32,6 +32,9 @@ struct AutoplayOptions {
     int maxFailures = 6;
     /// Seconds the game runs on after the level was finished (the world map after it), before it ends.
     float linger = 0;
+    /// Give up when no guide is flying for this many frames in a row (the level could not be opened, or its
+    /// guide never appears).
+    int guideFrameLimit = 3600;
 };
 
 struct AutoplayResult {
@@ -59,11 +62,13 @@ public:
     const AutoplayResult& Result() const { return _result; }
     /// The summary line.
     std::string Summary() const;
-    /// 0 when the level was finished.
-    int ExitCode() const { return _result.finished ? 0 : 1; }
+    /// 0 when the level was finished, 1 when it was flown but not finished, 2 when it could not be flown.
+    int ExitCode() const { return _result.finished ? 0 : _unflyable.empty() ? 1 : 2; }
 
 private:
     void ApplyDifficulty();
+    // Ends the run: the level cannot be flown, for the reason given.
+    void GiveUp(std::string reason);
     void Steer();
     /// Holds or lifts the finger as the plan wants, or with tap to toggle taps to get there.
     void Hold(const GuideView& guide, bool press);
@@ -89,6 +94,9 @@ private:
     float _bestX = 0;
     int _frames = 0;
     int _settleFrames = 0;
+    int _framesWithoutGuide = 0;
+    bool _levelChecked = false;
+    std::string _unflyable;
     uint64_t _listenerHandle = 0;
     WeakPtr<Object> _guideObject;
 };

@@ -11,6 +11,7 @@ namespace lw {
 LW_REGISTER_COMPONENT(CheckFramework);
 
 void CheckFramework::Awake() {
+    if (soloRun) return;
     SceneManager& scenes = Engine::Get().Scenes();
     for (Scene* s : scenes.LoadedScenes())
         if (s->Name() == SceneNames::Init) return;

@@ -10,6 +10,8 @@ class CheckFramework final : public Component {
     LW_COMPONENT(CheckFramework)
 public:
     void Awake() override;
+    /// Set for a solo run (--solo): the scene stays on its own, without the boot scene and its context.
+    static inline bool soloRun = false;
 };
 
 } // namespace lw

@@ -13,7 +13,7 @@ namespace lw {
 
 static constexpr const char* TRANSLATIONS_PATH = "locale/translations";
 
-static void LoadTranslations(Language& language) {
+void LoadTranslations(Language& language) {
     if (Resources::FindFile(TRANSLATIONS_PATH, {".json", ".txt", ""}).empty()) return;
     auto json = Resources::LoadJson(TRANSLATIONS_PATH);
     if (!json || !json->is_array()) return;
@@ -43,8 +43,13 @@ void ChangeLanguage::Execute() {
     auto* library = TryGet<IAudioLibraryService>();
     if (library) library->UnloadLibrary(LanguageHelper::AudioLibraryPath(language.GetCurrent()));
 
-    Get<UserState>().language = locale;
-    Dispatch(EventId::SAVE_USER_STATE);
+    // The command line's language (--lang) is shown for the run but never stored over the player's choice; a
+    // language the player picks from then on is theirs again and is stored.
+    if (locale != LanguageHelper::RunLanguageCode()) {
+        LanguageHelper::runLanguage.clear();
+        Get<UserState>().language = locale;
+        Dispatch(EventId::SAVE_USER_STATE);
+    }
 
     language.SetCurrent(locale);
     LoadTranslations(language);

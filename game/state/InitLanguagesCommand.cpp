@@ -21,6 +21,17 @@ void InitLanguagesCommand::Execute() {
             user.language = Language::DEFAULT_LANGUAGE;
         }
     }
+    if (!LanguageHelper::runLanguage.empty()) {
+        // A language asked for on the command line wins over the stored one for this run only (ChangeLanguage
+        // shows it without storing it), so the next plain start speaks the player's language again.
+        const std::string code = LanguageHelper::RunLanguageCode();
+        if (Language::IsSupported(code) && code != *user.language) {
+            Log::Info("[InitLanguagesCommand] Language {0} from the command line overrides the stored {1} for this run",
+                      code, *user.language);
+            Dispatch(EventId::CHANGE_LANGUAGE, code);
+            return;
+        }
+    }
     Dispatch(EventId::CHANGE_LANGUAGE, *user.language);
 }
 

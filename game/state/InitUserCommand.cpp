@@ -1,6 +1,8 @@
 #include "game/state/InitUserCommand.h"
 
 #include <exception>
+#include <limits>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AppInfo.h"
@@ -29,6 +31,14 @@ void CreateNewUser(UserState& user, StorageService& storage) {
     storage.Save(UserState::STORAGE_ID, user.ToJson());
 }
 
+// The stored text is about to be replaced by a repaired or fresh record: the original is kept under its own key
+// first, so nothing the player had is lost for good.
+void KeepBackup(StorageService& storage, const std::string& original) {
+    storage.Save(UserState::BACKUP_STORAGE_ID, original);
+    Log::Warning("[InitUserCommand] Kept the original stored userState ({0} bytes) under key {1}", original.size(),
+                 storage.IdToKey(UserState::BACKUP_STORAGE_ID));
+}
+
 } // namespace
 
 void InitUserCommand::Execute() {
@@ -40,10 +50,17 @@ void InitUserCommand::Execute() {
 
     Log::Info("[InitUserCommand] Initializing user");
     std::optional<std::string> json = storage.Load(UserState::STORAGE_ID);
-    Log::Info("[InitUserCommand] userDataString={0}", json.value_or(""));
+    // The stored text can be large (or damaged); its size says enough in the log.
+    Log::Info("[InitUserCommand] userDataString={0} bytes", json ? json->size() : 0);
     if (json && !json->empty()) {
         try {
-            UserState loaded = UserState::FromJson(*json);
+            std::vector<std::string> problems;
+            UserState loaded = UserState::FromJson(*json, &problems);
+            if (!problems.empty()) {
+                for (const auto& problem : problems)
+                    Log::Warning("[InitUserCommand] Stored userState: {0}; using its default", problem);
+                KeepBackup(storage, *json);
+            }
             user.Update(loaded);
             if (audio) {
                 audio->SetMusicActive(user.musicActive);
@@ -51,6 +68,7 @@ void InitUserCommand::Execute() {
             }
         } catch (const std::exception& ex) {
             Log::Error("[InitUserCommand] Failed to parse userState ({0})", std::string(ex.what()));
+            KeepBackup(storage, *json);
             storage.Save(UserState::STORAGE_ID, "");
             CreateNewUser(user, storage);
         }
@@ -83,7 +101,8 @@ void InitUserCommand::Execute() {
             if (auto* sources = TryGet<IManagedAudioSourceService>()) sources->Mute();
     }
 
-    user.gameStarts += 1;
+    // A counter at its largest stays there instead of wrapping to a negative count.
+    if (user.gameStarts < std::numeric_limits<int>::max()) user.gameStarts += 1;
     AssistOptions::Load();
 
     if (user.gameStarts % GAMESTARTS_FOR_APPS_RATING == 0) {

@@ -66,4 +66,10 @@ std::string LanguageHelper::AudioLibraryPath(const std::string& code) {
     return it == libraries.end() ? "Prefabs/Audio/English" : it->second;
 }
 
+std::string LanguageHelper::RunLanguageCode() {
+    if (runLanguage.empty()) return {};
+    const SystemLanguage language = DeviceLanguage::FromLocale(runLanguage);
+    return language == SystemLanguage::Unknown ? std::string{} : Get2LetterISOCodeFromSystemLanguage(language);
+}
+
 } // namespace lw

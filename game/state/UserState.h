@@ -17,6 +17,8 @@ class UserState {
 public:
     static constexpr const char* STORAGE_ID = "user_state";
     static constexpr int FORMAT_VERSION = 1;
+    /// Where the original stored text is kept before a damaged record is repaired or replaced.
+    static constexpr const char* BACKUP_STORAGE_ID = "user_state_backup";
 
     class Progress {
     public:
@@ -64,9 +66,10 @@ public:
 
     /// The stored JSON text, members in declaration order.
     std::string ToJson() const;
-    /// A state read from stored text: defaults first, then every known key; unknown keys are ignored.
-    /// Throws std::exception on text that is not a JSON object or on a value of the wrong type.
-    static UserState FromJson(const std::string& text);
+    /// A state read from stored text: defaults first, then every known key; unknown keys are ignored. A member of
+    /// the wrong type or out of range keeps its default and is described in problems (when given); the rest is
+    /// read. Throws std::exception only on text that is not a JSON object.
+    static UserState FromJson(const std::string& text, std::vector<std::string>* problems = nullptr);
 };
 
 } // namespace lw

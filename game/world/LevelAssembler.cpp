@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/JsonNumbers.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "game/world/BackgroundPlacement.h"
 #include "game/world/LevelCourse.h"
@@ -355,7 +356,18 @@ static json MusicObject(Context& c, const json& src, const std::string& id) {
     return music;
 }
 
-LevelAssembly AssembleLevel(const json& original, const std::string& sourceName) {
+namespace {
+
+// Whether stepping from..to by step stays a level's worth of elements (and every step moves x): a range typed
+// wrong (1e30) is reported instead of filling memory or never ending.
+bool SpanFits(float from, float to, float step) {
+    constexpr float MAX_ELEMENTS = 4000;
+    if (!std::isfinite(from) || !std::isfinite(to) || !(step > 0)) return false;
+    if (to < from) return true;
+    return (to - from) / step <= MAX_ELEMENTS && from + step > from && to + step > to && from - step < from;
+}
+
+LevelAssembly AssembleChecked(const json& original, const std::string& sourceName) {
     LevelAssembly out;
     Context c{sourceName, out.errors};
     if (!original.is_object()) {
@@ -607,6 +619,11 @@ LevelAssembly AssembleLevel(const json& original, const std::string& sourceName)
             float margin = 16 * spread;
             // Layers follow the level's height, so a level that climbs keeps its hills behind it.
             int i = 0;
+            if (!SpanFits(from - margin, to + margin, spacing * spread)) {
+                c.Error("background layer " + sprite + " spans too far (from " + std::to_string(from) + " to " +
+                        std::to_string(to) + ")");
+                continue;
+            }
             for (float x = from - margin; x <= to + margin; x += spacing * spread, ++i, ++k) {
                 float jx = Jitter(seed, k * 3) * spacing * spread * 0.04f;
                 float jy = Jitter(seed, k * 3 + 1) * jitterY;
@@ -635,7 +652,7 @@ LevelAssembly AssembleLevel(const json& original, const std::string& sourceName)
             props["children"].push_back(SpriteObject(
                 "Prop_" + std::to_string(i++), prop["sprite"].get<std::string>(), {at.x, at.y, prop.value("z", z)},
                 prop.value("scale", 1.0f), prop.value("flipX", false), ReadColor(c, prop, "color", Color::White()),
-                layer, prop.value("order", 0), layer + "Layer"));
+                layer, SaturatingCast<int>(prop.value("order", 0.0)), layer + "Layer"));
         }
     }
     // Decor: sprites scattered along the floor or the ceiling, the same on every build, kept clear of
@@ -655,6 +672,11 @@ LevelAssembly AssembleLevel(const json& original, const std::string& sourceName)
             float every = std::max(1.0f, ReadFloat(set, "every", 6)), offset = ReadFloat(set, "offset", ceilingSide ? -0.9f : 0.15f);
             float scale = ReadFloat(set, "scale", 1), jitterScale = ReadFloat(set, "jitterScale", 0.2f);
             std::string layer = set.value("layer", "Midground");
+            if (!SpanFits(from - 8, to, every * 0.6f)) {
+                c.Error("decor along a route from " + std::to_string(from) + " to " + std::to_string(to) +
+                        " spans too far");
+                continue;
+            }
             for (float x = from - 8; x <= to; ++k) {
                 x += every * (1 + Jitter(seed, k * 5 + 11) * 0.4f);
                 auto edgeAt = [&](float at) { return ceilingSide ? layout.CeilingAt(at) : layout.FloorAt(at); };
@@ -679,6 +701,19 @@ LevelAssembly AssembleLevel(const json& original, const std::string& sourceName)
 
     out.scene = {{"name", id}, {"objects", objects}};
     return out;
+}
+
+} // namespace
+
+LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
+    try {
+        return AssembleChecked(src, sourceName);
+    } catch (const json::exception& e) {
+        // A value of the wrong type somewhere in the source: nothing is assembled from a half-read level.
+        LevelAssembly failed;
+        failed.errors.push_back(sourceName + ": " + e.what());
+        return failed;
+    }
 }
 
 } // namespace lw

@@ -151,6 +151,34 @@ protected:
   std::shared_ptr<CaptureSink> _capture;
 };
 
+// An error hit every frame costs a handful of lines: the first, then its count at 100, 1,000 ... and at the next
+// flush (a scene change, the end of the run). Info lines and different texts are never held back.
+TEST_F(LogTest, RepeatedErrorsAreWrittenOnceWithTheirCount) {
+  for (int i = 0; i < 1005; ++i) {
+    Log::Error("[Shader::Compile] broken (fragment): line {0}", 7);
+    Log::Info("frame");
+  }
+  Log::Warning("another");
+  std::vector<std::string> errors;
+  for (const LogLine& line : _capture->Lines()) {
+    if (line.level != LogLevel::Info) {
+      errors.push_back(line.text);
+    }
+  }
+  EXPECT_EQ(errors, (std::vector<std::string>{"[Shader::Compile] broken (fragment): line 7",
+                                              "[Log] Repeated 100 times: [Shader::Compile] broken (fragment): line 7",
+                                              "[Log] Repeated 1000 times: [Shader::Compile] broken (fragment): line 7",
+                                              "another"}));
+  EXPECT_EQ(_capture->Count("frame"), 1005u);
+  Log::FlushRepeats();
+  EXPECT_TRUE(_capture->Contains(LogLevel::Error, "[Log] Repeated 1005 times: [Shader::Compile] broken"));
+  EXPECT_FALSE(_capture->Contains("Repeated 1 times"));
+  // After the flush the same text is news again.
+  const std::size_t before = _capture->Count("broken (fragment): line 7");
+  Log::Error("[Shader::Compile] broken (fragment): line {0}", 7);
+  EXPECT_EQ(_capture->Count("broken (fragment): line 7"), before + 1);
+}
+
 TEST_F(LogTest, CaptureSinkKeepsLevelsAndFormattedText) {
   Log::Info("[Level] Loaded {0:D2} of {1}", 3, 41);
   Log::Warning("w {0}", true);

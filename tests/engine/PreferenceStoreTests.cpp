@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,7 +186,6 @@ TEST_F(PreferenceStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreWorks) {
       {"truncated to half", [&](const fs::path& p) { WriteAll(p, valid.substr(0, valid.size() / 2)); }},
       {"truncated header", [&](const fs::path& p) { WriteAll(p, valid.substr(0, 60)); }},
       {"scribbled pages", [&](const fs::path& p) { WriteAll(p, scribbled); }},
-      {"directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
       {"another schema",
        [](const fs::path& p) {
          sqlite3* db = nullptr;
@@ -224,6 +224,52 @@ TEST_F(PreferenceStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreWorks) {
     fs::remove(_path + "-wal");
     fs::remove(_path + "-shm");
   }
+}
+
+// Something that is not a regular file is not ours: it is refused by name, nothing is moved or created, and the
+// run keeps its values in memory.
+TEST_F(PreferenceStoreTest, APathThatIsNotARegularFileIsLeftUntouched) {
+  struct Case {
+    const char* what;
+    const char* kind;
+    std::function<void(const fs::path&)> make;
+  };
+  const fs::path elsewhere = _dir / "elsewhere";
+  const Case cases[] = {
+      {"directory", "a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+      {"named pipe", "a named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"link to a character device", "a character device",
+       [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+      {"link to a directory", "a directory",
+       [&](const fs::path& p) {
+         fs::create_directories(elsewhere);
+         fs::create_symlink(elsewhere, p);
+       }},
+      {"dangling link", "a link to nothing", [&](const fs::path& p) { fs::create_symlink(_dir / "nowhere", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(_path);
+    const fs::file_type typeBefore = fs::symlink_status(_path).type();
+    _capture->Clear();
+    {
+      PreferenceStore store(_path);
+      EXPECT_FALSE(store.IsPersistent());
+      EXPECT_TRUE(_capture->Contains(LogLevel::Error, std::string(_path) + " is " + c.kind));
+      EXPECT_TRUE(store.SetString("k", "v"));
+      EXPECT_EQ(store.GetString("k"), "v");
+    }
+    EXPECT_EQ(fs::symlink_status(_path).type(), typeBefore);
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(_path + "-wal")));
+    EXPECT_FALSE(fs::exists(_dir / "nowhere"));
+    if (fs::is_directory(elsewhere)) {
+      EXPECT_TRUE(fs::is_empty(elsewhere));
+    }
+    fs::remove_all(_path);
+    fs::remove_all(elsewhere);
+  }
+  EXPECT_TRUE(fs::exists(fs::status("/dev/null")) && fs::is_character_file("/dev/null"));
 }
 
 TEST_F(PreferenceStoreTest, AnEmptyFileIsAFreshStoreNotDamage) {

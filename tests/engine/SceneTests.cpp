@@ -239,5 +239,18 @@ TEST_F(SceneTest, SingleLoadReplacesEverySceneAndUnusedAssetsAreReleased) {
     EXPECT_LT(Resources::CachedCount(), cachedWithTemplate);
 }
 
+// An unload still waiting in the queue when a single load replaces every scene has nothing left to unload:
+// it finishes without touching the scene that is already gone.
+TEST_F(SceneTest, AQueuedUnloadOutlivedByASingleLoadTouchesNothing) {
+    Scene* first = engine->Scenes().LoadScene("AllFields");
+    ASSERT_NE(first, nullptr);
+    auto unload = engine->Scenes().UnloadSceneAsync(*first);
+    ASSERT_NE(engine->Scenes().LoadScene("BigScene"), nullptr);
+    Frames(3);
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_NE(engine->Scenes().GetSceneByName("BigScene"), nullptr);
+    EXPECT_EQ(engine->Scenes().GetSceneByName("AllFields"), nullptr);
+}
+
 } // namespace
 } // namespace lw::test

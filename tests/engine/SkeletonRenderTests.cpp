@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/platform/Resources.h"
 #include "engine/video/VideoPlayer.h"
 #include "tests/golden/RenderFixture.h"
 
@@ -126,7 +127,9 @@ TEST_F(SkeletonRender, VideoPicturesReachAUiImage) {
     o.AddComponent<RectTransform>().Stretch();
     o.AddComponent<Image>();
     auto& player = o.AddComponent<VideoPlayer>();
-    player.file = video.string();
+    // Video files are found only in the resource roots; the test media folder is one for this test.
+    Resources::SetRoots({LW_TEST_DATA, LW_BUILD_ASSETS, LW_SOURCE_ASSETS, video.parent_path().string()});
+    player.file = "pattern.webm";
     player.audioOutput = false;
     player.Play();
     Frames(2);

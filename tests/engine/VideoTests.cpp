@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/Resources.h"
 #include "engine/video/VideoPlayer.h"
 #include "tests/support/EngineFixture.h"
 
@@ -14,11 +15,12 @@ namespace {
 
 constexpr double DT = 1.0 / 60.0;
 
-std::string TestVideo() {
-    return std::filesystem::weakly_canonical(std::filesystem::path(LW_BUILD_ASSETS) / ".." / "testmedia" /
-                                             "pattern.webm")
-        .string();
+// The test media folder, a resource root of its own for these tests (video files are found only in roots).
+std::string TestMediaRoot() {
+    return std::filesystem::weakly_canonical(std::filesystem::path(LW_BUILD_ASSETS) / ".." / "testmedia").string();
 }
+
+std::string TestVideo() { return TestMediaRoot() + "/pattern.webm"; }
 
 class VideoTest : public EngineFixture {
 protected:
@@ -26,10 +28,11 @@ protected:
         EngineFixture::SetUp();
         NewScene();
         ASSERT_TRUE(std::filesystem::exists(TestVideo())) << "built by the testmedia target";
+        Resources::SetRoots({LW_TEST_DATA, LW_BUILD_ASSETS, LW_SOURCE_ASSETS, TestMediaRoot()});
         // The sound track mixes on the offline device, where it can be measured.
         ASSERT_TRUE(engine->System<AudioSystem>().OpenOffline(48000));
         player = &engine->CreateObject("Video").AddComponent<VideoPlayer>();
-        player->file = TestVideo();
+        player->file = "pattern.webm";
         player->started.Subscribe([this](VideoPlayer&) { journal.push_back("started"); });
         player->endReached.Subscribe(
             [this](VideoPlayer& p) { journal.push_back("end@" + std::to_string(p.FrameIndex())); });

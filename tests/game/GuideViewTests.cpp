@@ -105,12 +105,14 @@ TEST_F(GuideViewTest, NothingMovesTheHangingGuideAndPauseLeavesItToGravity) {
     EXPECT_FLOAT_EQ(probe->seen.back().x, 3.0f);
 }
 
-TEST_F(GuideViewTest, MissingMovementKindIsLoggedEveryStepAndTheGuideFalls) {
+TEST_F(GuideViewTest, MissingMovementKindIsLoggedOnceWithItsCountAndTheGuideFalls) {
     guide->StartGuide();
     guide->GuideMovementStrategy = nullptr;
     log->Clear();
     Hold(true, 10);
-    EXPECT_EQ(log->Count("No guideMovementStrategy set !"), 10u);
+    EXPECT_EQ(log->Count("No guideMovementStrategy set !"), 1u);
+    Log::FlushRepeats();
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "[Log] Repeated 10 times: No guideMovementStrategy set !"));
     EXPECT_LT(guide->Body()->Velocity().y, 0);
 }
 

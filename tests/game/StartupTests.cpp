@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/platform/AppInfo.h"
@@ -151,26 +153,83 @@ TEST_F(StartupTest, LightDurationFollowsTheStoredDifficulty) {
     }
 }
 
-TEST_F(StartupTest, UnparsableStoredStateIsReplacedByANewUser) {
-    Store().SetString("KVS_user_state", "{\"gameStarts\": 7, \"progress\": ");
+TEST_F(StartupTest, UnparsableStoredStateIsKeptAsABackupAndReplacedByANewUser) {
+    const std::string damaged = "{\"gameStarts\": 7, \"progress\": ";
+    Store().SetString("KVS_user_state", damaged);
     StartContext();
     EXPECT_TRUE(log->Contains(LogLevel::Error, "[InitUserCommand] Failed to parse userState ("));
     EXPECT_TRUE(log->Contains("[InitUserCommand] Creating new user"));
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "under key KVS_user_state_backup"));
+    EXPECT_EQ(Store().GetString("KVS_user_state_backup"), damaged);
     auto stored = StoredUser();
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["gameStarts"], 1);
     EXPECT_EQ(Get<UserState>().gameStarts, 1);
 }
 
-TEST_F(StartupTest, WrongTypesCountAsUnparsable) {
-    for (const char* text : {"[1, 2]", "{\"musicActive\": 1}", "{\"gameStarts\": \"5\"}",
-                             "{\"gameStartedTimestamp\": \"2026-07-03\"}", "{\"progress\": {\"levels\": []}}"}) {
+// One damaged member takes its default; every other member, the progress above all, survives, and the
+// original text is kept under the backup key before anything replaces it.
+TEST_F(StartupTest, AWrongTypedMemberTakesItsDefaultAndTheRestSurvives) {
+    struct Case {
+        const char* member;
+        const char* damaged; // replaces the member's value in a good record
+        std::function<void(const UserState&)> check;
+    };
+    const Case cases[] = {
+        {"musicActive", "1", [](const UserState& u) { EXPECT_TRUE(u.musicActive); }},
+        {"gameStarts", "\"5\"", [](const UserState& u) { EXPECT_EQ(u.gameStarts, 1); }},
+        {"gameStarts", "1e40", [](const UserState& u) { EXPECT_EQ(u.gameStarts, 1); }},
+        {"gameStarts", "-3", [](const UserState& u) { EXPECT_EQ(u.gameStarts, 1); }},
+        {"gameStartedTimestamp", "\"2026-07-03\"",
+         [](const UserState& u) { EXPECT_EQ(u.gameStartedTimestamp, LocalDateTime::Min()); }},
+        {"difficulty", "\"Hard\"", [](const UserState& u) { EXPECT_EQ(u.difficulty, Difficulty::Default); }},
+        {"language", "[\"de\"]", [](const UserState& u) { EXPECT_NE(u.language, std::optional<std::string>()); }},
+        {"currentLevel", "{\"id\": \"w01_02\", \"path\": \"../../etc/passwd\"}",
+         [](const UserState& u) { EXPECT_FALSE(u.currentLevel); }},
+        {"progressMarker", "[1, \"prhmvst\"]",
+         [](const UserState& u) { EXPECT_EQ(u.progressMarker, std::vector<std::string>{"prhmvst"}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " = " + c.damaged);
+        UserState good;
+        good.sfxActive = false;
+        good.popupAt = 4;
+        good.progress.GetLevel("w01_01").finished = true;
+        good.progress.GetLevel("w01_01").specialWispsCollected = {"s1"};
+        good.progress.GetLevel("w01_02").unlocked = true;
+        nlohmann::ordered_json record = nlohmann::ordered_json::parse(good.ToJson());
+        record[c.member] = nlohmann::ordered_json::parse(c.damaged);
+        const std::string text = record.dump();
+        Store().DeleteAll();
         Store().SetString("KVS_user_state", text);
         Restart();
         log->Clear();
         StartContext();
-        EXPECT_TRUE(log->Contains(LogLevel::Error, "Failed to parse userState")) << text;
+        const UserState& user = Get<UserState>();
+        EXPECT_TRUE(log->Contains(LogLevel::Warning, std::string("[InitUserCommand] Stored userState: ") + c.member));
+        EXPECT_FALSE(log->Contains("Creating new user"));
+        EXPECT_EQ(Store().GetString("KVS_user_state_backup"), text);
+        c.check(user);
+        EXPECT_FALSE(user.sfxActive);
+        EXPECT_EQ(user.popupAt, 4);
+        ASSERT_NE(user.progress.FindLevel("w01_01"), nullptr);
+        EXPECT_TRUE(user.progress.FindLevel("w01_01")->finished);
+        EXPECT_EQ(user.progress.FindLevel("w01_01")->specialWispsCollected, std::vector<std::string>{"s1"});
+        ASSERT_NE(user.progress.FindLevel("w01_02"), nullptr);
+        EXPECT_TRUE(user.progress.FindLevel("w01_02")->unlocked);
     }
+}
+
+TEST_F(StartupTest, TheStartCounterStopsAtItsLargestValue) {
+    UserState s;
+    s.gameStarts = std::numeric_limits<int>::max();
+    Store().SetString("KVS_user_state", s.ToJson());
+    StartContext();
+    EXPECT_EQ(Get<UserState>().gameStarts, std::numeric_limits<int>::max());
+    EXPECT_FALSE(Store().HasKey("KVS_user_state_backup"));
+    // The stored text is logged by its size, never in full.
+    EXPECT_TRUE(log->Contains("[InitUserCommand] userDataString=" + std::to_string(s.ToJson().size()) + " bytes"));
+    EXPECT_FALSE(log->Contains("\"gameStarts\""));
 }
 
 TEST_F(StartupTest, EmptyStoredStateUsesDefaultsWithoutANewUser) {

@@ -69,10 +69,37 @@ TEST(UserStateFormat, UnknownKeysIgnoredMissingKeysDefault) {
     EXPECT_TRUE(noProgress.progress.levels.empty());
 }
 
-TEST(UserStateFormat, RejectsMalformedText) {
-    for (const char* text : {"", "not json", "{\"a\":", "42", "null", "{\"difficulty\": \"Hard\"}",
-                             "{\"currentLevel\": {\"index\": \"two\"}}", "{\"progressMarker\": [1]}"})
+TEST(UserStateFormat, RejectsTextThatIsNoRecord) {
+    for (const char* text : {"", "not json", "{\"a\":", "42", "null", "[1, 2]"})
         EXPECT_ANY_THROW(UserState::FromJson(text)) << text;
+}
+
+TEST(UserStateFormat, ReadsFieldByFieldNamingEachDamagedMember) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    for (const Case& c : {
+             Case{R"({"difficulty": "Hard"})", "difficulty is not an integer"},
+             Case{R"({"currentLevel": {"index": "two"}})", "currentLevel.index is not an integer"},
+             Case{R"({"progressMarker": [1]})", "progressMarker holds an entry that is not a text"},
+             Case{R"({"popupAt": 4294967296})", "popupAt is out of range"},
+             Case{R"({"progress": {"levels": []}})", "progress.levels is not an object"},
+             Case{R"({"progress": {"levels": {"w01_01": 3}}})", "progress.levels.w01_01 is not an object"},
+             Case{R"({"progress": {"levels": {"../x": {}}}})", "progress.levels.../x is not a level id"},
+             Case{R"({"progress": {"levels": {"w01_01": {"finished": "yes"}}}})",
+                  "progress.levels.w01_01.finished is not a boolean"},
+         }) {
+        std::vector<std::string> problems;
+        UserState s = UserState::FromJson(c.text, &problems);
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        EXPECT_EQ(problems[0], c.problem);
+    }
+    std::vector<std::string> problems;
+    UserState s = UserState::FromJson(R"({"progress": {"levels": {"w01_01": {"finished": "yes", "started": true}}}})",
+                                      &problems);
+    EXPECT_TRUE(s.progress.FindLevel("w01_01")->started);
+    EXPECT_FALSE(s.progress.FindLevel("w01_01")->finished);
 }
 
 TEST(UserStateFormat, OutOfRangeDifficultyFallsBackToDefault) {
