@@ -117,6 +117,12 @@ void Window::ToggleFullscreen() {
     RefreshSize();
 }
 
+void Window::SetSize(int width, int height) {
+    if (!_window || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(_window, width, height);
+    RefreshSize();
+}
+
 bool Window::HandleEvent(const SDL_Event& event) {
     if (!_window || event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(_window)) return false;
     if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && event.window.event != SDL_WINDOWEVENT_RESIZED)

@@ -40,6 +40,8 @@ public:
     /// True when swaps wait for the display (else the application loop should limit its frame rate).
     bool HasVsync() const { return _vsync; }
     void ToggleFullscreen();
+    /// Resizes the window (a windowed one) and follows its new drawable size at once.
+    void SetSize(int width, int height);
     bool IsFullscreen() const { return _fullscreen; }
     /// Follows resizes of this window; returns true when the event changed the size.
     bool HandleEvent(const SDL_Event& event);

@@ -625,7 +625,7 @@ LevelAssembly AssembleChecked(const json& original, const std::string& sourceNam
                 continue;
             }
             for (float x = from - margin; x <= to + margin; x += spacing * spread, ++i, ++k) {
-                float jx = Jitter(seed, k * 3) * spacing * spread * 0.04f;
+                float jx = Jitter(seed, k * 3) * spacing * spread * 0.01f; // small: neighbours keep overlapping
                 float jy = Jitter(seed, k * 3 + 1) * jitterY;
                 float js = 1 + Jitter(seed, k * 3 + 2) * jitterScale;
                 background["children"].push_back(SpriteObject(

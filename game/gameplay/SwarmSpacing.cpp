@@ -1,0 +1,58 @@
+#include "game/gameplay/SwarmSpacing.h"
+
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/gameplay/GuideView.h"
+#include "game/gameplay/SwarmView.h"
+#include "game/gameplay/SwarmWisp.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(SwarmSpacing);
+
+namespace {
+
+/// Away from `from`, of size strength x (1 - distance / reach) inside reach, else zero.
+Vec2 Repel(Vec2 self, Vec2 from, float reach, float strength) {
+    const Vec2 d = self - from;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len >= reach || len <= 1e-5f) return {};
+    return d * (strength * (1 - len / reach) / len);
+}
+
+} // namespace
+
+void SwarmSpacing::Reflect(Reflector& r) {
+    r.Field("spacing", spacing);
+    r.Field("separation", separation);
+    r.Field("guideClearance", guideClearance);
+    r.Field("guideSeparation", guideSeparation);
+}
+
+Vec2 SwarmSpacing::Push(Vec2 self, std::span<const Vec2> neighbours, Vec2 guide) const {
+    Vec2 push;
+    for (const Vec2& n : neighbours)
+        push += Repel(self, n, spacing, separation);
+    push += Repel(self, guide, guideClearance, guideSeparation);
+    return push;
+}
+
+void SwarmSpacing::FixedUpdate() {
+    auto* wisp = GetComponent<SwarmWisp>();
+    if (!wisp) return;
+    lw::SwarmView* swarm = wisp->SwarmView.Get();
+    lw::GuideView* guide = wisp->Guide.Get();
+    Rigidbody2D* body = GetComponent<Rigidbody2D>();
+    if (!swarm || !guide || !body) return;
+    _scratch.clear();
+    for (const Ref<Object>& w : swarm->wisps)
+        if (Object* o = w.Get(); o && o != &GetObject()) _scratch.push_back(o->GetTransform().Position().XY());
+    const Vec2 push = Push(GetTransform().Position().XY(), _scratch, guide->GetTransform().Position().XY());
+    body->SetVelocity(body->Velocity() + push);
+}
+
+} // namespace lw

@@ -1,0 +1,88 @@
+// Swarm spacing: the push between neighbours and away from the guide, and a swarm of ten in a running level
+// that spreads out behind the moving guide instead of piling onto it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/gameplay/SwarmSpacing.h"
+#include "game/gameplay/SwarmWisp.h"
+#include "tests/game/LevelSceneTests.h"
+
+namespace lw::test {
+namespace {
+
+TEST(SwarmSpacingPushTest, RepelsNeighboursAndTheGuideInsideTheirReach) {
+    SwarmSpacing s; // spacing 0.45, separation 0.3, guide clearance 0.55, guide separation 1.5
+    const Vec2 farGuide{100, 100};
+    struct Case {
+        const char* what;
+        std::vector<Vec2> neighbours;
+        Vec2 guide;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {"alone, guide far: nothing", {}, farGuide, {0, 0}},
+        {"neighbour beyond the spacing: nothing", {{0.5f, 0}}, farGuide, {0, 0}},
+        {"neighbour at half the spacing: half the push, away", {{0.225f, 0}}, farGuide, {-0.15f, 0}},
+        {"two neighbours either side cancel", {{0.2f, 0}, {-0.2f, 0}}, farGuide, {0, 0}},
+        {"a neighbour on the same spot is skipped", {{0, 0}}, farGuide, {0, 0}},
+        {"guide just below, close: pushed up hard", {}, {0, -0.11f}, {0, 1.5f * 0.8f}},
+        {"guide beyond its clearance: nothing", {}, {0.6f, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 p = s.Push({0, 0}, c.neighbours, c.guide);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-5f) << c.what;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-5f) << c.what;
+    }
+}
+
+class SwarmSpacingLevelTest : public LevelSceneFixture {
+protected:
+    struct Spread {
+        float closestPair = 1e9f;  // the smallest distance between two wisps
+        float closestToGuide = 1e9f;
+        float farthestFromGuide = 0;
+    };
+    /// Ten wisps follow the guide, carried along at 4 units a second for three seconds.
+    Spread FlyWithTen(bool spacing) {
+        LoadTestLevel();
+        StartByTouch();
+        swarm->SpawnInitialWisps(10);
+        for (const Ref<Object>& w : swarm->wisps)
+            if (auto* s = w->GetComponent<SwarmSpacing>()) s->SetEnabled(spacing);
+        Vec3 at = guide->GetTransform().Position();
+        for (int i = 0; i < 150; ++i) {
+            at.x += 4 * static_cast<float>(STEP);
+            PlaceGuide(at);
+            Frames(1);
+        }
+        Spread out;
+        const Vec2 g = guide->GetTransform().Position().XY();
+        for (size_t i = 0; i < swarm->wisps.size(); ++i) {
+            const Vec2 a = swarm->wisps[i]->GetTransform().Position().XY();
+            out.closestToGuide = std::min(out.closestToGuide, (a - g).Length());
+            out.farthestFromGuide = std::max(out.farthestFromGuide, (a - g).Length());
+            for (size_t j = i + 1; j < swarm->wisps.size(); ++j)
+                out.closestPair = std::min(out.closestPair, (a - swarm->wisps[j]->GetTransform().Position().XY()).Length());
+        }
+        return out;
+    }
+};
+
+TEST_F(SwarmSpacingLevelTest, TenWispsFlyApartAroundTheGuideAndStayWithIt) {
+    const Spread spread = FlyWithTen(true);
+    EXPECT_GT(spread.closestPair, 0.2f) << "no two wisps on top of each other";
+    EXPECT_GT(spread.closestToGuide, 0.3f) << "the guide's face stays clear";
+    EXPECT_LT(spread.farthestFromGuide, 2.5f) << "still a swarm that follows";
+}
+
+TEST_F(SwarmSpacingLevelTest, WithoutSpacingTheSwarmPilesUp) {
+    const Spread spread = FlyWithTen(false);
+    EXPECT_LT(spread.closestPair, 0.2f);
+}
+
+} // namespace
+} // namespace lw::test

@@ -1,0 +1,83 @@
+// One frame of the test level in windows of three shapes (4:3, 16:9, 21:9) and after the window was resized
+// while the level ran: each against its looked-at golden, and the view filled to every edge (no band of
+// unpainted black where a camera or the light map stopped short of the window).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/SceneManager.h"
+#include "tests/golden/GoldenImage.h"
+#include "tests/golden/RenderFixture.h"
+
+namespace lw::test {
+namespace {
+
+class LevelAspectRenderTest : public RenderFixture {
+protected:
+    // The offscreen video driver keeps the surface it was opened with, while the window reports (and the game
+    // draws at) its new size; opened at the largest shape, every smaller one is drawn and read from its corner.
+    void SetUp() override {
+        if (!window) {
+            window = new Window();
+            WindowSettings ws;
+            ws.width = 560;
+            ws.height = 270;
+            ws.headless = true;
+            ws.vsync = false;
+            ws.title = "render tests";
+            ASSERT_TRUE(window->Open(ws)) << "no GL context (is Mesa installed?)";
+        }
+        RenderFixture::SetUp();
+    }
+    void TearDown() override {
+        window->SetSize(WIDTH, HEIGHT); // the window is shared by the render tests of this process
+        RenderFixture::TearDown();
+    }
+    static bool IsBlack(const uint8_t* p) { return p[0] + p[1] + p[2] == 0; }
+    /// Checks the render against a golden and saves it when LW_ASPECT_RENDER_OUT names a folder.
+    void Check(const std::string& name) {
+        const Bitmap img = Screen();
+        if (const char* dir = std::getenv("LW_ASPECT_RENDER_OUT")) img.SavePng(std::string(dir) + "/" + name + ".png");
+        ASSERT_EQ(img.Width(), window->Width());
+        // The dark fog reaches every edge: no border pixel is left at black, the colour of the window before
+        // anything was drawn, as it would be where a camera's viewport or the light map stopped short.
+        int black = 0;
+        for (int x = 0; x < img.Width(); ++x)
+            for (int y : {0, img.Height() - 1}) black += IsBlack(img.At(x, y));
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x : {0, img.Width() - 1}) black += IsBlack(img.At(x, y));
+        EXPECT_EQ(black, 0) << name << ": black pixels on the border";
+        GoldenResult golden = CompareWithGolden(img, name, 12, 0.02);
+        EXPECT_TRUE(golden.matches) << name << ": " << golden.message;
+    }
+};
+
+TEST_F(LevelAspectRenderTest, TheLevelFillsEveryWindowShape) {
+    struct Shape {
+        const char* name;
+        int width, height;
+    };
+    for (const Shape& s : {Shape{"level_4x3", 320, 240}, Shape{"level_16x9", 480, 270}, Shape{"level_21x9", 560, 240}}) {
+        SCOPED_TRACE(s.name);
+        window->SetSize(s.width, s.height);
+        ASSERT_EQ(window->Width(), s.width);
+        ASSERT_EQ(window->Height(), s.height);
+        ASSERT_NE(engine->Scenes().LoadScene("TestLevel"), nullptr);
+        Frames(200); // past the start glide
+        Check(s.name);
+    }
+}
+
+TEST_F(LevelAspectRenderTest, AResizeWhileTheLevelRunsRedrawsAtTheNewShape) {
+    window->SetSize(480, 270);
+    ASSERT_NE(engine->Scenes().LoadScene("TestLevel"), nullptr);
+    Frames(100);
+    window->SetSize(320, 240);
+    Frames(100);
+    Check("level_resized_4x3");
+}
+
+} // namespace
+} // namespace lw::test
