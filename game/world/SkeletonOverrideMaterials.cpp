@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
@@ -48,7 +49,9 @@ std::shared_ptr<Material> SkeletonOverrideMaterials::OverrideFor(const std::shar
             const std::string& name = entry.OriginalMaterials[j];
             if (name.empty() || entry.OverrideMaterials[j].empty()) continue;
             if (name != original->name && (!original->name.empty() || name != shaderName)) continue;
-            std::shared_ptr<Material> made = Material::Load(entry.OverrideMaterials[j]);
+            const std::string& overrideName = entry.OverrideMaterials[j];
+            std::shared_ptr<Material> made;
+            if (!Resources::FindFile("materials/" + overrideName, {".json"}).empty()) made = Material::Load(overrideName);
             if (!made) {
                 if (auto shader = Shader::Find(entry.OverrideMaterials[j])) {
                     made = std::make_shared<Material>(shader);
