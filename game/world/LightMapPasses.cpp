@@ -42,7 +42,9 @@ void CaptureLevelSilhouette::OnPostRender(Camera& camera) {
     RenderTexture::ReleaseTemporary(_raw);
     _raw.reset();
     camera.SetTargetTexture(nullptr);
-    Shader::SetGlobalTexture("_LevelSilhouette", _silhouette);
+    // The name is longer than a short string holds; made once so the frame does not allocate it.
+    static const std::string LEVEL_SILHOUETTE = "_LevelSilhouette";
+    Shader::SetGlobalTexture(LEVEL_SILHOUETTE, _silhouette);
 }
 
 void CaptureLevelSilhouette::OnDestroy() {
