@@ -226,19 +226,26 @@ LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
                            {"components", json::array({{{"type", "RespawnSpotView"}, {"fields", {{"id", rid}}}}})}});
     }
 
-    // Hazards and zones: template instances with their fields.
-    if (auto h = src.find("hazards"); h != src.end() && h->is_array()) {
+    // Hazards and zones, creatures and props: template instances with their fields. A template given by a
+    // bare name ("Butterfly") is one of the shared level templates ("Prefabs/Level/Butterfly").
+    for (const char* key : {"hazards", "scenery"}) {
+        auto h = src.find(key);
+        if (h == src.end() || !h->is_array()) continue;
         int n = 0;
+        const std::string kind = std::string(key) == "hazards" ? "hazard" : "scenery entry";
+        const std::string prefix = std::string(key) == "hazards" ? "Hazard" : "Scenery";
         for (const json& hz : *h) {
             Vec2 at;
             if (!hz.is_object() || !hz.contains("template") || !hz["template"].is_string() || !hz.contains("at") ||
                 !ReadVec2(hz["at"], at)) {
-                c.Error("hazard " + std::to_string(n) + " needs a \"template\" and \"at\": [x, y]");
+                c.Error(kind + " " + std::to_string(n) + " needs a \"template\" and \"at\": [x, y]");
                 ++n;
                 continue;
             }
-            json inst = {{"template", hz["template"]},
-                         {"name", hz.value("name", "Hazard" + std::to_string(++n))},
+            std::string templatePath = hz["template"].get<std::string>();
+            if (templatePath.find('/') == std::string::npos) templatePath = "Prefabs/Level/" + templatePath;
+            json inst = {{"template", templatePath},
+                         {"name", hz.value("name", prefix + std::to_string(++n))},
                          {"position", Vec3Json(Vec3(at))},
                          {"rotation", json::array({0, 0, hz.value("rotation", 0.0f)})}};
             float sc = hz.value("scale", 1.0f);
