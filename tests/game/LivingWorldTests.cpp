@@ -8,6 +8,8 @@
 #include <set>
 
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -467,6 +469,28 @@ TEST_F(LivingWorldTest, GalleryWiresItsCreaturesThroughSceneEvents) {
     ASSERT_NE(geyser, nullptr);
     EXPECT_GT(geyser->particles->ParticleCount(), 0);
     EXPECT_FALSE(log->Contains("[SceneLoader]")) << "the gallery and its templates load cleanly";
+
+    // A press on the touch critter plays one of its reactions.
+    auto* critter = engine->FindObjectOfType<IdlePlusTouchAnimation>();
+    ASSERT_NE(critter, nullptr);
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const Vec2 at = camera->WorldToScreenPoint(critter->GetTransform().Position() + Vec3{0, 0.6f, 0}).XY();
+    ASSERT_TRUE(critter->AcceptingInput());
+    Input::InjectPointer(true, at);
+    Frames(1);
+    Input::InjectPointer(false, at);
+    Frames(1);
+    EXPECT_FALSE(critter->AcceptingInput()) << "reacting";
+    EXPECT_NE(Current(*critter->skeletonAnimation), "idle");
+
+    // The guide flies over to the butterfly: it leaves the robot's zone (the robot shuts down) and startles
+    // the butterfly into flight.
+    const Vec3 perch = butterfly->GetTransform().Position();
+    guide->GetTransform().SetPosition({perch.x + 1.2f, perch.y + 0.5f, 0});
+    Seconds(2.0f);
+    EXPECT_EQ(robots[0]->state, RobotController::State::Sleeping);
+    EXPECT_EQ(Current(*butterfly->skeletonAnimation), "fly");
 }
 
 } // namespace
