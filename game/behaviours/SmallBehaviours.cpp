@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "game/audio/AudioClipPlayer.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/AudioShared.h"
 
@@ -27,6 +28,8 @@ LW_REGISTER_COMPONENT(AspectRatioWidthScaler);
 LW_SCENE_METHOD(PlayEffectOnTrigger, OnTrigger);
 LW_SCENE_METHOD(ToggleActive, Toggle);
 LW_SCENE_METHOD(ToggleParticleSystem, Toggle);
+// Scene sounds by file (a geyser's puff, a butterfly's flutter) are started by relays too.
+LW_SCENE_METHOD(AudioClipPlayer, Play);
 
 void PlayEffectOnTrigger::Reflect(Reflector& r) {
     r.Field("effectId", effectId);

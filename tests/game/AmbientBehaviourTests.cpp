@@ -29,6 +29,7 @@
 #include "game/behaviours/AnimationWithSound.h"
 #include "game/behaviours/CollisionEventRelay.h"
 #include "game/behaviours/PlatformSwitches.h"
+#include "game/behaviours/TriggerEventRelay.h"
 #include "game/behaviours/SkeletonIdleAnimationController.h"
 #include "game/behaviours/SmallBehaviours.h"
 #include "game/behaviours/TouchAnimationTrigger.h"
@@ -168,6 +169,21 @@ TEST_F(AmbientBehaviourTest, AnimationWithSoundRepeatsItsClipAndSoundUntilStoppe
     prop.Stop();
     Seconds(1.0f);
     EXPECT_EQ(Played("GameMiningBotBrokenLook"), 3u);
+}
+
+TEST_F(AmbientBehaviourTest, SceneSoundsByFilePlayWhenARelayCallsThem) {
+    ASSERT_NE(engine->Instantiate("Prefabs/Level/Geyser"), nullptr);
+    TestGuide guide = MakeGuide({-20, 0, 0});
+    auto* near = engine->FindByName("Near");
+    ASSERT_NE(near, nullptr);
+    const int before = component->EffectsSource()->ActiveOneShots();
+    near->GetComponent<TriggerEventRelay>()->OnTriggerEnter2D(*guide.collider);
+    EXPECT_EQ(component->EffectsSource()->ActiveOneShots(), before + 1) << "the geyser's puff";
+
+    Object* puff = engine->Instantiate("Prefabs/Level/StoneCollisionParticles");
+    ASSERT_NE(puff, nullptr);
+    Frames(1);
+    EXPECT_EQ(component->EffectsSource()->ActiveOneShots(), before + 2) << "the stone's knock with its dust";
 }
 
 // Followers, toggles, switches ---------------------------------------------------------------------------------
