@@ -14,8 +14,14 @@
 #include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmMediator.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/ui/DifficultyMediator.h"
+#include "game/ui/DifficultyView.h"
+#include "game/ui/LanguageMediator.h"
+#include "game/ui/LanguageView.h"
 #include "game/ui/PopupsMediator.h"
 #include "game/ui/PopupsView.h"
+#include "game/ui/SettingsMediator.h"
+#include "game/ui/SettingsView.h"
 #include "game/ui/SlideInsMediator.h"
 #include "game/ui/SlideInsView.h"
 #include "game/ui/UITransitionMediator.h"
@@ -33,6 +39,9 @@ void BindMediators::Execute() {
     Log::Info("[BindMediators::Execute] Binding mediators");
     MediationBinder& b = context->mediationBinder;
     b.Bind<InitView, InitMediator>();
+    b.Bind<SettingsView, SettingsMediator>();
+    b.Bind<LanguageView, LanguageMediator>();
+    b.Bind<DifficultyView, DifficultyMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
     b.Bind<LevelView, LevelMediator>();
     b.Bind<LevelEndView, LevelEndMediator>();

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/state/Language.h"
 #include "game/ui/ITextDisplay.h"
 
@@ -39,11 +40,24 @@ static ITextDisplay* FindTextInChildren(Object& o) {
     return nullptr;
 }
 
+static Text* FindUIText(Object& o) {
+    for (Transform* child : o.GetTransform().Children())
+        if (Text* t = child->GetObject().GetComponentInChildren<Text>(true)) return t;
+    return o.GetComponent<Text>();
+}
+
 void TextIDHelper::UpdateText() {
     if (textID.empty()) return;
+    const Language& language = Language::Instance();
+    // The interface's text elements: the translation in the current language, whose script picks the font.
+    if (Text* ui = FindUIText(GetObject())) {
+        ui->text = language.GetText(textID);
+        ui->language = language.GetCurrent();
+        return;
+    }
     ITextDisplay* text = FindTextInChildren(GetObject());
     if (!text) text = FindText(GetObject());
-    if (text) text->SetText(Language::Instance().GetText(textID));
+    if (text) text->SetText(language.GetText(textID));
 }
 
 } // namespace lw
