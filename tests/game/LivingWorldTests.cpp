@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "game/behaviours/AnimationUtils.h"
 #include "game/behaviours/CharacterPanicAnimation.h"
 #include "game/behaviours/IdlePlusTouchAnimation.h"
@@ -281,6 +282,31 @@ TEST_F(LivingWorldTest, IdleControllerWithRandomStartWakesWithinItsLongestPause)
         EXPECT_LE(frame, 12 * 60 + 1) << "seed " << seed;
         engine->DestroyImmediate(o);
     }
+}
+
+TEST_F(LivingWorldTest, UserInterfaceIdleControllerDrivesItsUiSkeleton) {
+    Object& o = Make("Mascot");
+    o.SetActive(false);
+    auto& ui = o.AddComponent<SkeletonGraphic>();
+    ui.skeletonDataAsset = "skeletons/critter";
+    auto& c = o.AddComponent<UISkeletonIdleAnimationController>();
+    c.skeletonGraphic = &ui;
+    c.idleAnimation = {"sit"};
+    c.wakeUpSequence = {{"stretch"}};
+    c.extraAnimations = {{"wiggle"}};
+    c.timeMin = c.timeMax = 1;
+    c.autostart = true;
+    c.autostartDelay = 0.5f;
+    o.SetActive(true);
+    Seconds(0.4f);
+    EXPECT_EQ(c.GetAnimationState(), ui.State());
+    EXPECT_NE(ui.State()->GetCurrent(0) ? ui.State()->GetCurrent(0)->AnimationName() : "", "stretch");
+    Seconds(0.2f);
+    EXPECT_EQ(ui.State()->GetCurrent(0)->AnimationName(), "stretch") << "woken after its autostart delay";
+    Seconds(1.0f); // the stretch lasts 1 s
+    EXPECT_EQ(ui.State()->GetCurrent(0)->AnimationName(), "wiggle");
+    Seconds(0.9f); // the wiggle lasts 0.8 s, then the idle clip queued behind it
+    EXPECT_EQ(ui.State()->GetCurrent(0)->AnimationName(), "sit");
 }
 
 TEST_F(LivingWorldTest, PanicCharacterFacesTheWayItRuns) {
