@@ -517,6 +517,28 @@ TEST_F(LivingWorldTest, GalleryWiresItsCreaturesThroughSceneEvents) {
     Seconds(2.0f);
     EXPECT_EQ(robots[0]->state, RobotController::State::Sleeping);
     EXPECT_EQ(Current(*butterfly->skeletonAnimation), "fly");
+
+    // It drops onto the glowing mushroom: the bump lights it (a collision relay toggling its glow).
+    Object* glow = engine->FindByName("Glow", true);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(glow->ActiveSelf());
+    guide->GetTransform().SetPosition({perch.x - 0.15f, -2.4f, 0});
+    guide->Body()->SetVelocity({0, -4});
+    Seconds(0.6f);
+    EXPECT_TRUE(glow->ActiveSelf());
+
+    // Near the geyser its spray glows brighter, and back to as authored when the guide has gone.
+    auto* strength = engine->FindObjectOfType<ParticleLightStrength>();
+    ASSERT_NE(strength, nullptr);
+    const Color authored = strength->startColor;
+    const Vec3 jet = geyser->GetTransform().Position();
+    guide->GetTransform().SetPosition({jet.x, jet.y + 1.5f, 0});
+    guide->Body()->SetVelocity({0, 0});
+    Seconds(0.2f);
+    EXPECT_NEAR(geyser->particles->startColor.a, authored.a * 1.8f, 1e-4f);
+    guide->GetTransform().SetPosition({jet.x + 6, jet.y + 5, 0});
+    Seconds(0.2f);
+    EXPECT_NEAR(geyser->particles->startColor.a, authored.a, 1e-4f);
 }
 
 } // namespace
