@@ -34,14 +34,16 @@ std::unique_ptr<Engine> Gallery(bool render) {
         guide->StartGuide();
         guide->Pause = true;
     }
-    for (int i = 0; i < 60 * 6; ++i) engine->Frame(1.0 / 60);
+    for (int i = 0; i < 60 * 6; ++i)
+        engine->Frame(1.0 / 60);
     return engine;
 }
 
 void BM_GalleryStep(benchmark::State& state) {
     auto engine = Gallery(false);
     const uint64_t before = bench::AllocationCount();
-    for (auto _ : state) engine->Frame(0.02); // one fixed step and one frame update per call
+    for (auto _ : state)
+        engine->Frame(0.02); // one fixed step and one frame update per call
     state.counters["allocsPerStep"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }

@@ -54,9 +54,12 @@ void SceneEvent::Invoke() {
         }
         const std::string_view type = method.substr(0, dot), name = method.substr(dot + 1);
         if (type == "Object") {
-            if (name == "SetActive") target->SetActive(call.value);
-            else if (name == "Toggle") target->SetActive(!target->ActiveSelf());
-            else Log::Warning("[SceneEvent] Unknown object operation '{0}'", call.method);
+            if (name == "SetActive")
+                target->SetActive(call.value);
+            else if (name == "Toggle")
+                target->SetActive(!target->ActiveSelf());
+            else
+                Log::Warning("[SceneEvent] Unknown object operation '{0}'", call.method);
             continue;
         }
         const SceneMethods::Method* fn = SceneMethods::Find(type, name);

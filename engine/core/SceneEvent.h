@@ -1,8 +1,9 @@
 #pragma once
 // SceneEvent: a list of operations a scene wires to a happening ("when the guide enters, wake the robot"),
 // plus handlers added by code. Each call names a target object and an operation "Type.Method": a scene method
-// registered by a component type (LW_SCENE_METHOD, or LW_SCENE_METHOD_FLOAT for one that takes `number`), run on the target's components of that type, or one of
-// the object's own operations "Object.SetActive" (with `value`) and "Object.Toggle".
+// registered by a component type (LW_SCENE_METHOD, or LW_SCENE_METHOD_FLOAT for one that takes `number`), run on the
+// target's components of that type, or one of the object's own operations "Object.SetActive" (with `value`) and
+// "Object.Toggle".
 //
 //   "onTriggerEnter": {"calls": [{"target": 12, "method": "RobotController.WakeUp"}]}
 
@@ -50,11 +51,11 @@ public:
 };
 
 /// One line per scene-callable operation, in the type's source file: LW_SCENE_METHOD(RobotController, WakeUp);
-#define LW_SCENE_METHOD(T, M)                                                                                        \
-    [[maybe_unused]] static const bool lw_scene_method_##T##_##M =                                                   \
-        ::lw::SceneMethods::Register(#T, #M, [](::lw::Component& c, const ::lw::SceneCall&) { static_cast<T&>(c).M(); })
-#define LW_SCENE_METHOD_FLOAT(T, M)                                                                                  \
-    [[maybe_unused]] static const bool lw_scene_method_##T##_##M = ::lw::SceneMethods::Register(                     \
+#define LW_SCENE_METHOD(T, M)                                                                                          \
+    [[maybe_unused]] static const bool lw_scene_method_##T##_##M = ::lw::SceneMethods::Register(                       \
+        #T, #M, [](::lw::Component& c, const ::lw::SceneCall&) { static_cast<T&>(c).M(); })
+#define LW_SCENE_METHOD_FLOAT(T, M)                                                                                    \
+    [[maybe_unused]] static const bool lw_scene_method_##T##_##M = ::lw::SceneMethods::Register(                       \
         #T, #M, [](::lw::Component& c, const ::lw::SceneCall& call) { static_cast<T&>(c).M(call.number); })
 
 } // namespace lw

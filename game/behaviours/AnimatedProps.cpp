@@ -2,10 +2,10 @@
 // touch reactions, the hide-look-run creature and the clip cycler.
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/SceneEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -68,8 +68,10 @@ Routine AnimationWithSound::Loop(float delay) {
         AnimationUtils::PlayPair(StateOf(skeletonAnimation), animationAndSound, false);
         const float d = AnimationUtils::GetAnimationDuration(skeletonAnimation.Get(), animationAndSound.animationId);
         // The clip's own length paces the loop; a missing clip repeats every frame without spinning.
-        if (d > 0) co_await WaitSeconds(d);
-        else co_await NextFrame();
+        if (d > 0)
+            co_await WaitSeconds(d);
+        else
+            co_await NextFrame();
     }
 }
 
@@ -220,8 +222,7 @@ void TouchAnimationTrigger::OnPointerDown(const PointerEventData&) {
     if (animationSoundPairs.empty()) return;
     const auto& pair =
         animationSoundPairs[static_cast<size_t>(Random::Range(0, static_cast<int>(animationSoundPairs.size())))];
-    AnimationUtils::PlayPair(StateOf(skeletonAnimation), AnimationSoundPair{pair.animationId, pair.soundId, {}},
-                             false);
+    AnimationUtils::PlayPair(StateOf(skeletonAnimation), AnimationSoundPair{pair.animationId, pair.soundId, {}}, false);
 }
 
 // TriggerAnimation -----------------------------------------------------------------------------------------
@@ -287,7 +288,8 @@ void CycleThroughSkeletonAnimationsController::NextState() {
     _currentIndex = ListExtensions::NextIndex(animationIds, _currentIndex);
     const std::string& id = animationIds[static_cast<size_t>(_currentIndex)];
     Log::Info("[CycleThroughSkeletonAnimationsController::NextState] {0}", id);
-    if (AnimationState* state = StateOf(skeletonAnimation)) state->SetAnimation(AnimationUtils::DEFAULT_TRACK, id, true);
+    if (AnimationState* state = StateOf(skeletonAnimation))
+        state->SetAnimation(AnimationUtils::DEFAULT_TRACK, id, true);
 }
 
 } // namespace lw

@@ -7,7 +7,8 @@ namespace lw {
 
 std::vector<int> ListExtensions::GetRange(int start, int exclusiveEnd) {
     std::vector<int> out;
-    for (int i = start; i < exclusiveEnd; ++i) out.push_back(i);
+    for (int i = start; i < exclusiveEnd; ++i)
+        out.push_back(i);
     return out;
 }
 

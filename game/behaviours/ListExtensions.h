@@ -42,7 +42,8 @@ struct ListExtensions final {
     template <class T> static std::string ToFormattedString(const std::vector<T>& list) {
         std::ostringstream out;
         out << '[';
-        for (size_t i = 0; i < list.size(); ++i) out << (i ? ", " : "") << list[i];
+        for (size_t i = 0; i < list.size(); ++i)
+            out << (i ? ", " : "") << list[i];
         out << ']';
         return out.str();
     }

@@ -1,9 +1,9 @@
 #include "game/behaviours/SkeletonIdleAnimationController.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/SceneEvent.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "game/audio/AudioService.h"

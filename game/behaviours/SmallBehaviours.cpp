@@ -137,8 +137,10 @@ void ToggleParticleSystem::Start() {
 }
 void ToggleParticleSystem::Toggle() {
     if (auto* particles = GetComponent<ParticleSystem>()) {
-        if (active) particles->Play();
-        else particles->Stop();
+        if (active)
+            particles->Play();
+        else
+            particles->Stop();
     }
     active = !active;
 }
@@ -148,8 +150,10 @@ void SetPositionOnAwake::Reflect(Reflector& r) {
     r.Field("local", local);
 }
 void SetPositionOnAwake::Awake() {
-    if (local) GetTransform().SetLocalPosition(position);
-    else GetTransform().SetPosition(position);
+    if (local)
+        GetTransform().SetLocalPosition(position);
+    else
+        GetTransform().SetPosition(position);
 }
 
 void TimedAutoDestroy::Reflect(Reflector& r) {

@@ -48,7 +48,8 @@ void FinalLightmapBlending::Reflect(Reflector& r) {
 
 void FinalLightmapBlending::OnPreRender(Camera&) {
     if (!ll)
-        if (Transform* child = GetTransform().Find("LightCamera")) ll = child->GetObject().GetComponent<CreateMeshLightmap>();
+        if (Transform* child = GetTransform().Find("LightCamera"))
+            ll = child->GetObject().GetComponent<CreateMeshLightmap>();
     if (!ll || !ll->Texture()) return;
     if (!_blendMaterial) {
         std::shared_ptr<Shader> shader = Shader::Create(SHADER_NAME, ShaderText);

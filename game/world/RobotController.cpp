@@ -18,8 +18,10 @@ Routine PlayAnimationSoundPair(SkeletonAnimation* skeleton, const AnimationSound
         const float d = AnimationUtils::GetAnimationDuration(s, pair->animationId);
         AnimationUtils::PlayPair(s ? s->State() : nullptr, *pair, false);
         // A clip of no length (or a missing one) that loops is set again every frame, never in a spin.
-        if (d > 0) co_await WaitSeconds(d);
-        else if (loop) co_await NextFrame();
+        if (d > 0)
+            co_await WaitSeconds(d);
+        else if (loop)
+            co_await NextFrame();
     } while (loop);
 }
 

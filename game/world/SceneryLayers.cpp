@@ -22,8 +22,8 @@ LW_REGISTER_COMPONENT(ForegroundLayer);
 void BackgroundElement::UpdateEditor(float amount, const LevelSettings* settings) {
     if (!settings) settings = Engine::Get().FindObjectOfType<LevelSettings>();
     if (!settings) return;
-    const BackgroundPlacement place = PlaceBackgroundElement(amount, settings->zMin, settings->zMax,
-                                                             settings->fogColor, settings->colorStartPercentage);
+    const BackgroundPlacement place = PlaceBackgroundElement(amount, settings->zMin, settings->zMax, settings->fogColor,
+                                                             settings->colorStartPercentage);
     Transform& t = GetTransform();
     Vec3 p = t.Position();
     p.z = place.z;
@@ -82,7 +82,8 @@ void ForegroundLayer::EditorUpdate() {
         SortInto(o, LevelConstants::SortingForeground);
         std::vector<PolygonCollider2D*> colliders;
         o.GetComponents(colliders);
-        for (auto* c : colliders) Engine::Get().Destroy(*c);
+        for (auto* c : colliders)
+            Engine::Get().Destroy(*c);
     });
 }
 

@@ -28,7 +28,8 @@ void SkeletonOverrideMaterials::Reset() {
     AtlasMaterialOverride entry;
     if (auto* renderer = GetComponent<MeshRenderer>())
         for (auto& m : renderer->SharedMaterials())
-            if (m) entry.OriginalMaterials.push_back(m->name.empty() && m->GetShader() ? m->GetShader()->Name() : m->name);
+            if (m)
+                entry.OriginalMaterials.push_back(m->name.empty() && m->GetShader() ? m->GetShader()->Name() : m->name);
     if (entry.OriginalMaterials.empty()) entry.OriginalMaterials.push_back("Sprites/Default");
     entry.OverrideMaterials.resize(entry.OriginalMaterials.size());
     _atlasOverrides.push_back(std::move(entry));
@@ -51,7 +52,8 @@ std::shared_ptr<Material> SkeletonOverrideMaterials::OverrideFor(const std::shar
             if (name != original->name && (!original->name.empty() || name != shaderName)) continue;
             const std::string& overrideName = entry.OverrideMaterials[j];
             std::shared_ptr<Material> made;
-            if (!Resources::FindFile("materials/" + overrideName, {".json"}).empty()) made = Material::Load(overrideName);
+            if (!Resources::FindFile("materials/" + overrideName, {".json"}).empty())
+                made = Material::Load(overrideName);
             if (!made) {
                 if (auto shader = Shader::Find(entry.OverrideMaterials[j])) {
                     made = std::make_shared<Material>(shader);

@@ -36,10 +36,20 @@ void WalkingCalamariBotController::EnterStep(int step) {
     const char* clip = nullptr;
     bool loop = false;
     switch (step) {
-    case 0: clip = right ? "walk-right" : "walk-left"; loop = true; break;
-    case 1: clip = right ? "turn-right" : "turn-left"; break;
-    case 2: clip = right ? "walk-left" : "walk-right"; loop = true; break;
-    case 3: clip = right ? "turn-left" : "turn-right"; break;
+    case 0:
+        clip = right ? "walk-right" : "walk-left";
+        loop = true;
+        break;
+    case 1:
+        clip = right ? "turn-right" : "turn-left";
+        break;
+    case 2:
+        clip = right ? "walk-left" : "walk-right";
+        loop = true;
+        break;
+    case 3:
+        clip = right ? "turn-left" : "turn-right";
+        break;
     }
     if (SkeletonAnimation* s = skeletonAnimation.Get())
         if (AnimationState* state = s->State()) state->SetAnimation(0, clip, loop);

@@ -29,11 +29,11 @@
 #include "game/behaviours/AnimationWithSound.h"
 #include "game/behaviours/CollisionEventRelay.h"
 #include "game/behaviours/PlatformSwitches.h"
-#include "game/behaviours/TriggerEventRelay.h"
 #include "game/behaviours/SkeletonIdleAnimationController.h"
 #include "game/behaviours/SmallBehaviours.h"
 #include "game/behaviours/TouchAnimationTrigger.h"
 #include "game/behaviours/TriggerAnimation.h"
+#include "game/behaviours/TriggerEventRelay.h"
 #include "game/gameplay/LevelSettings.h"
 #include "game/world/RobotController.h"
 #include "game/world/SceneryLayers.h"
@@ -72,7 +72,8 @@ protected:
     SkeletonAnimation& Skeleton(Object& o, std::vector<std::pair<std::string, float>> clips) {
         nlohmann::json j = {{"bones", {{{"name", "root"}}}}, {"animations", nlohmann::json::object()}};
         for (auto& [name, d] : clips)
-            j["animations"][name] = {{"duration", d}, {"bones", {{"root", {{"rotate", {{{"time", 0}, {"angle", 0}}}}}}}}};
+            j["animations"][name] = {{"duration", d},
+                                     {"bones", {{"root", {{"rotate", {{{"time", 0}, {"angle", 0}}}}}}}}};
         auto& s = o.AddComponent<SkeletonAnimation>();
         s.Initialize(SkeletonData::Parse(j, "test"));
         return s;
@@ -145,10 +146,12 @@ TEST_F(AmbientBehaviourTest, LoopsRunWhileTheirComponentIsEnabled) {
     prop.SetActive(false);
     auto& idle = prop.AddComponent<SkeletonIdleAnimationController>();
     idle.idleAnimation = {"idle", AudioId::GameCalamariBotBrokenIdle};
-    for (Object* o : {&hum, &prop}) o->SetActive(true);
+    for (Object* o : {&hum, &prop})
+        o->SetActive(true);
     EXPECT_NE(component->LoopSource(AudioId::GameMiningBotBrokenIdle), nullptr);
     EXPECT_NE(component->LoopSource(AudioId::GameCalamariBotBrokenIdle), nullptr);
-    for (Object* o : {&hum, &prop}) o->SetActive(false);
+    for (Object* o : {&hum, &prop})
+        o->SetActive(false);
     EXPECT_EQ(component->LoopSource(AudioId::GameMiningBotBrokenIdle), nullptr);
     EXPECT_EQ(component->LoopSource(AudioId::GameCalamariBotBrokenIdle), nullptr);
 }
@@ -290,8 +293,11 @@ TEST_F(AmbientBehaviourTest, PositionOnAwakePlatformSwitchesAndWidthScaler) {
     struct Switch {
         const char* name;
         bool staysActive;
-    } switches[] = {{"iPhoneXElement", false}, {"iOSOnly", false}, {"AndroidOnly", true},
-                    {"LowEndDeviceSwitcher", true}, {"NoExternalLinkSwitcher", true}};
+    } switches[] = {{"iPhoneXElement", false},
+                    {"iOSOnly", false},
+                    {"AndroidOnly", true},
+                    {"LowEndDeviceSwitcher", true},
+                    {"NoExternalLinkSwitcher", true}};
     for (const Switch& s : switches) {
         Object& o = Make(s.name);
         o.SetActive(false);
@@ -304,8 +310,8 @@ TEST_F(AmbientBehaviourTest, PositionOnAwakePlatformSwitchesAndWidthScaler) {
     auto& scaler = cam.AddComponent<AspectRatioWidthScaler>();
     scaler.UpdateCameraSizeScaleFactor(2400, 1080);
     EXPECT_NEAR(scaler.cameraSizeScaleFactor, (16.0f / 9.0f) / (2400.0f / 1080.0f), 1e-5f);
-    EXPECT_TRUE(log->Contains(
-        "[ScaleToWidth::UpdateCameraSizeScaleFactor] Aspect Ratio: 2400 / 1080 = 2.22 (default=1.78)"));
+    EXPECT_TRUE(
+        log->Contains("[ScaleToWidth::UpdateCameraSizeScaleFactor] Aspect Ratio: 2400 / 1080 = 2.22 (default=1.78)"));
 }
 
 // Touch and trigger reactions --------------------------------------------------------------------------------

@@ -8,12 +8,12 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gameplay/GuideView.h"
 #include "game/world/FinalLightmapBlending.h"
 #include "game/world/LightBeamFX.h"
 #include "game/world/SkeletonOverrideMaterials.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "tests/golden/GoldenImage.h"
 #include "tests/golden/RenderFixture.h"
 

@@ -9,10 +9,10 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -56,7 +56,8 @@ protected:
     SkeletonAnimation& Skeleton(Object& o, std::vector<std::pair<std::string, float>> clips) {
         nlohmann::json j = {{"bones", {{{"name", "root"}}}}, {"animations", nlohmann::json::object()}};
         for (auto& [name, d] : clips)
-            j["animations"][name] = {{"duration", d}, {"bones", {{"root", {{"rotate", {{{"time", 0}, {"angle", 0}}}}}}}}};
+            j["animations"][name] = {{"duration", d},
+                                     {"bones", {{"root", {{"rotate", {{{"time", 0}, {"angle", 0}}}}}}}}};
         auto& s = o.AddComponent<SkeletonAnimation>();
         s.Initialize(SkeletonData::Parse(j, "test"));
         return s;
@@ -151,7 +152,8 @@ TEST_F(LivingWorldTest, SquidRobotWalksAndTurnsByTheSideItsTargetIsOn) {
         Object& root = Make("Squid");
         Object& body = Make("Body", {0, 0, 0}, &root);
         Object& target = Make("Target", {c.targetX, 0, 0}, &root);
-        auto& s = Skeleton(body, {{"walk-right", 0.8f}, {"walk-left", 0.8f}, {"turn-right", 0.5f}, {"turn-left", 0.5f}});
+        auto& s =
+            Skeleton(body, {{"walk-right", 0.8f}, {"walk-left", 0.8f}, {"turn-right", 0.5f}, {"turn-left", 0.5f}});
         auto& bot = root.AddComponent<WalkingCalamariBotController>();
         bot.skeletonAnimation = &s;
         bot.container = &body;
@@ -236,7 +238,8 @@ TEST_F(LivingWorldTest, TriggeredGeyserWaitsForItsOnBoxAndStopsAtItsOffBox) {
 
 TEST_F(LivingWorldTest, TouchesPlayOneReactionPerGroupBeforeAnyGroupRepeats) {
     Object& o = Make("Critter");
-    auto& s = Skeleton(o, {{"idle", 1}, {"a1", 0.5f}, {"a2", 0.5f}, {"b1", 0.5f}, {"b2", 0.5f}, {"c1", 0.5f}, {"c2", 0.5f}});
+    auto& s =
+        Skeleton(o, {{"idle", 1}, {"a1", 0.5f}, {"a2", 0.5f}, {"b1", 0.5f}, {"b2", 0.5f}, {"c1", 0.5f}, {"c2", 0.5f}});
     o.SetActive(false);
     auto& prop = o.AddComponent<IdlePlusTouchAnimation>();
     prop.skeletonAnimation = &s;
@@ -380,9 +383,12 @@ TEST_F(LivingWorldTest, RelayFilterDecidesWhichEntriesCount) {
         relay.triggerOnlyOnce = c.once;
         int raised = 0;
         relay.onTriggerEnter.listeners.Subscribe([&] { ++raised; });
-        for (int i = 0; i < c.wispEnters; ++i) relay.OnTriggerEnter2D(*wisp.GetComponent<Collider2D>());
-        for (int i = 0; i < c.rockEnters; ++i) relay.OnTriggerEnter2D(*rock.GetComponent<Collider2D>());
-        for (int i = 0; i < c.guideEnters; ++i) relay.OnTriggerEnter2D(*guide.collider);
+        for (int i = 0; i < c.wispEnters; ++i)
+            relay.OnTriggerEnter2D(*wisp.GetComponent<Collider2D>());
+        for (int i = 0; i < c.rockEnters; ++i)
+            relay.OnTriggerEnter2D(*rock.GetComponent<Collider2D>());
+        for (int i = 0; i < c.guideEnters; ++i)
+            relay.OnTriggerEnter2D(*guide.collider);
         EXPECT_EQ(raised, c.raised);
         engine->DestroyImmediate(zone);
     }
@@ -417,7 +423,8 @@ TEST_F(LivingWorldTest, ListHelpers) {
     RandomList<std::string> list({"a", "b", "c"});
     for (int cycle = 0; cycle < 3; ++cycle) {
         std::set<std::string> seen;
-        for (int i = 0; i < 3; ++i) seen.insert(list.GetNextRandom());
+        for (int i = 0; i < 3; ++i)
+            seen.insert(list.GetNextRandom());
         EXPECT_EQ(seen.size(), 3u) << "every item once per cycle";
     }
     EXPECT_EQ(RandomList<int>().GetNextRandom(), 0);
@@ -440,7 +447,8 @@ TEST_F(LivingWorldTest, LightBeamSwingsItsBlendAndSetsBothRenderers) {
         double t;
         float blend;
     } cases[] = {{0, 0}, {0.5, 0.5}, {1, 1}, {1.5, 0.5}, {2, 0}, {3, 1}};
-    for (const Case& c : cases) EXPECT_NEAR(LightBeamFX::BlendValue(c.t), c.blend, 1e-5f) << c.t;
+    for (const Case& c : cases)
+        EXPECT_NEAR(LightBeamFX::BlendValue(c.t), c.blend, 1e-5f) << c.t;
 
     Object& beam = Make("Beam");
     auto& sprite = beam.AddComponent<SpriteRenderer>();
