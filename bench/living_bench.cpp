@@ -50,7 +50,9 @@ void BM_GalleryStep(benchmark::State& state) {
 BENCHMARK(BM_GalleryStep)->Unit(benchmark::kMicrosecond);
 
 void BM_GalleryFrame(benchmark::State& state) {
-    static Window window;
+    // Kept open until the process ends (as the render tests keep theirs): the GL objects cached by the
+    // renderer are released at exit, after the window would otherwise be gone.
+    static Window& window = *new Window;
     if (!window.IsOpen()) {
         WindowSettings w;
         w.width = 480;
