@@ -14,12 +14,16 @@
 #include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmMediator.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/ui/AchievementsMediator.h"
+#include "game/ui/AchievementsView.h"
 #include "game/ui/DifficultyMediator.h"
 #include "game/ui/DifficultyView.h"
 #include "game/ui/LanguageMediator.h"
 #include "game/ui/LanguageView.h"
 #include "game/ui/PopupsMediator.h"
 #include "game/ui/PopupsView.h"
+#include "game/ui/RateUsMediator.h"
+#include "game/ui/RateUsView.h"
 #include "game/ui/SettingsMediator.h"
 #include "game/ui/SettingsView.h"
 #include "game/ui/SlideInsMediator.h"
@@ -40,6 +44,7 @@ void BindMediators::Execute() {
     MediationBinder& b = context->mediationBinder;
     b.Bind<InitView, InitMediator>();
     b.Bind<SettingsView, SettingsMediator>();
+    b.Bind<AchievementsView, AchievementsMediator>();
     b.Bind<LanguageView, LanguageMediator>();
     b.Bind<DifficultyView, DifficultyMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
@@ -50,6 +55,8 @@ void BindMediators::Execute() {
     b.Bind<SlideInsView, SlideInsMediator>();
     b.Bind<SwarmView, SwarmMediator>();
     b.Bind<RespawnSpotView, RespawnSpotMediator>();
+    // Bound last, so the rating prompt of every fifth start has a mediator that shows it.
+    b.Bind<RateUsView, RateUsMediator>();
 }
 
 } // namespace lw

@@ -19,31 +19,15 @@
 #include "game/state/TextIDHelper.h"
 #include "game/state/UserState.h"
 #include "game/ui/DifficultyView.h"
-#include "game/ui/IParentalGate.h"
 #include "game/ui/LanguageView.h"
 #include "game/ui/SettingsMediator.h"
 #include "game/ui/SettingsView.h"
+#include "tests/game/AnsweredGate.h"
 #include "tests/game/AppFixture.h"
 
 namespace lw::test {
 namespace {
 
-// A gate whose answer the test gives: the pending success runs only when Pass is called.
-class AnsweredGate final : public Component, public IParentalGate {
-    LW_COMPONENT(AnsweredGate)
-public:
-    void Show(std::function<void()> onSuccess, std::function<void()> onFailure, std::function<void()>) override {
-        ++shown;
-        _success = std::move(onSuccess);
-        _failure = std::move(onFailure);
-    }
-    void Pass() { std::exchange(_success, nullptr)(); }
-    void Fail() { std::exchange(_failure, nullptr)(); }
-    int shown = 0;
-
-private:
-    std::function<void()> _success, _failure;
-};
 LW_REGISTER_COMPONENT(AnsweredGate);
 
 class SettingsScreenTest : public AppFixture {
