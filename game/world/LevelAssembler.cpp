@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/Resources.h"
 #include "game/world/BackgroundPlacement.h"
 #include "game/world/SplineMesh.h"
 
@@ -244,6 +245,11 @@ LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
             }
             std::string templatePath = hz["template"].get<std::string>();
             if (templatePath.find('/') == std::string::npos) templatePath = "Prefabs/Level/" + templatePath;
+            // A misspelt template would only be skipped when the level loads; say so while building it.
+            const std::string_view prefab = "Prefabs/";
+            if (templatePath.rfind(prefab, 0) == 0 &&
+                Resources::FindFile("templates/" + templatePath.substr(prefab.size()), {".json"}).empty())
+                c.Error(kind + " " + std::to_string(n + 1) + ": no template '" + templatePath + "'");
             json inst = {{"template", templatePath},
                          {"name", hz.value("name", prefix + std::to_string(++n))},
                          {"position", Vec3Json(Vec3(at))},

@@ -155,6 +155,7 @@ TEST(LevelAssemblerTest, ReportsWhatIsWrongWithASource) {
     bad["specials"] = json::array({json::array({1, 2})});
     bad["floor"] = json::array({json::array({5, 0}), json::array({1, 0})});
     bad["hazards"].push_back(json{{"at", json::array({1, 1})}});
+    bad["scenery"].push_back(json{{"template", "Butterfy"}, {"at", json::array({1, 1})}});
     LevelAssembly a = AssembleLevel(bad, "broken");
     std::string all;
     for (auto& e : a.errors) all += e + "\n";
@@ -162,6 +163,7 @@ TEST(LevelAssemblerTest, ReportsWhatIsWrongWithASource) {
     EXPECT_NE(all.find("three special spots, this one has 1"), std::string::npos) << all;
     EXPECT_NE(all.find("'floor' points must run left to right"), std::string::npos) << all;
     EXPECT_NE(all.find("needs a \"template\""), std::string::npos) << all;
+    EXPECT_NE(all.find("scenery entry 3: no template 'Prefabs/Level/Butterfy'"), std::string::npos) << all;
     EXPECT_FALSE(AssembleLevel(json::array(), "x").errors.empty());
 }
 
