@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/SceneManager.h"
@@ -79,6 +80,41 @@ TEST_F(GalleryRenderTest, BeamsAndCreaturesReadInTheDarkCave) {
     if (const char* out = std::getenv("LW_GALLERY_CLOSEUP_OUT")) near.SavePng(out);
     GoldenResult closeup = CompareWithGolden(near, "gallery_closeup", 14, 0.03);
     EXPECT_TRUE(closeup.matches) << closeup.message;
+}
+
+TEST_F(GalleryRenderTest, RendersAtTheScreenshotSize) {
+    ASSERT_NE(engine->Scenes().LoadScene("Gallery"), nullptr);
+    Frames(1);
+    auto* guide = engine->FindObjectOfType<GuideView>();
+    ASSERT_NE(guide, nullptr);
+    guide->StartGuide();
+    guide->Pause = true;
+    Frames(150);
+    // The same moment at 960x540, into a texture of its own (the test window stays small).
+    engine->System<RenderSystem>().SetScreenSize(960, 540);
+    auto target = RenderTexture::Create(960, 540, 24);
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    camera->SetTargetTexture(target);
+    Frames(2);
+    const Bitmap img = target->ReadPixels();
+    ASSERT_EQ(img.Width(), 960);
+    if (const char* dir = std::getenv("LW_SCREENSHOT_DIR")) img.SavePng(std::string(dir) + "/Gallery.png");
+    // Lit beams and dark rock both present: a failed light map would leave the frame flat.
+    float brightest = 0, darkest = 255;
+    for (int y = 0; y < img.Height(); y += 9)
+        for (int x = 0; x < img.Width(); x += 9) {
+            const uint8_t* p = img.At(x, y);
+            const float v = (p[0] + p[1] + p[2]) / 3.0f;
+            brightest = std::max(brightest, v);
+            darkest = std::min(darkest, v);
+        }
+    EXPECT_GT(brightest - darkest, 120) << brightest << " " << darkest;
+
+    camera->GetTransform().SetPosition({8.6f, -1.2f, -7.5f});
+    Frames(2);
+    if (const char* dir = std::getenv("LW_SCREENSHOT_DIR"))
+        target->ReadPixels().SavePng(std::string(dir) + "/Gallery_closeup.png");
 }
 
 TEST_F(GalleryRenderTest, OptionalLightMapBlendMultipliesTheClearedTargetBeforeTheCameraDraws) {
