@@ -20,9 +20,12 @@ namespace lw {
 UISystem::UISystem() {
     if (!Engine::Exists()) return;
     std::weak_ptr<bool> alive = _alive;
-    Engine::Get().System<RenderSystem>().AddOverlay(100, [this, alive] {
-        if (!alive.expired()) Draw();
-    });
+    Engine::Get().System<RenderSystem>().AddOverlay(
+        100,
+        [this, alive] {
+            if (!alive.expired()) Draw();
+        },
+        [this, alive](FrameHash& hash) { return alive.expired() ? false : Hash(hash); });
 }
 
 UISystem::~UISystem() {
@@ -103,20 +106,12 @@ void UISystem::Refresh() {
     }
 }
 
-void UISystem::Draw() {
+bool UISystem::Emit() {
     Refresh();
-    _stats = {};
-    if (_elements.empty() || !gl::Available()) return;
+    if (_elements.empty()) return false;
     if (!_material) _material = SharedMaterialFor("Sprites/Default");
     const Material* material = _material.get();
-    if (!material) return;
-    int w = 1920, h = 1080;
-    if (Engine::Exists()) {
-        auto& rs = Engine::Get().System<RenderSystem>();
-        w = rs.ScreenWidth();
-        h = rs.ScreenHeight();
-    }
-    RenderTexture::SetActive(RenderTexture::Active());
+    if (!material) return false;
     _list.Begin({0, 0, -1}, {0, 0, 1});
     int order = 0;
     for (const Element& e : _elements) {
@@ -131,6 +126,27 @@ void UISystem::Draw() {
         ctx.order = &order;
         e.graphic->Emit(ctx);
     }
+    return true;
+}
+
+bool UISystem::Hash(FrameHash& hash) {
+    if (!Emit()) {
+        hash.Add(0);
+        return false;
+    }
+    return _list.HashInto(hash);
+}
+
+void UISystem::Draw() {
+    _stats = {};
+    if (!gl::Available() || !Emit()) return;
+    int w = 1920, h = 1080;
+    if (Engine::Exists()) {
+        auto& rs = Engine::Get().System<RenderSystem>();
+        w = rs.ScreenWidth();
+        h = rs.ScreenHeight();
+    }
+    RenderTexture::SetActive(RenderTexture::Active());
     Mat4 projection = Mat4::Orthographic(0, static_cast<float>(w), 0, static_cast<float>(h), -1, 1);
     _list.Draw(Mat4::Identity(), projection, static_cast<float>(w), static_cast<float>(h), _stats);
     if (Engine::Exists()) {

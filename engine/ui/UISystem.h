@@ -33,8 +33,12 @@ public:
 
     /// Lays every canvas out for the current screen size and collects the elements in draw order.
     void Refresh();
+    /// Lays out and collects every visible element into the list; false when there is nothing to draw.
+    bool Emit();
     /// Draws the canvases into the bound target (the renderer calls it after the cameras).
     void Draw();
+    /// Adds what Draw would draw to a frame's hash (render on change); true when it animates by itself.
+    bool Hash(FrameHash& hash);
 
     struct Hit {
         Graphic* graphic = nullptr;

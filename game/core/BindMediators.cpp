@@ -20,6 +20,8 @@
 #include "game/ui/DifficultyView.h"
 #include "game/ui/LanguageMediator.h"
 #include "game/ui/LanguageView.h"
+#include "game/ui/LevelButtonMediator.h"
+#include "game/ui/LevelButtonView.h"
 #include "game/ui/PopupsMediator.h"
 #include "game/ui/PopupsView.h"
 #include "game/ui/RateUsMediator.h"
@@ -30,6 +32,10 @@
 #include "game/ui/SlideInsView.h"
 #include "game/ui/UITransitionMediator.h"
 #include "game/ui/UITransitionView.h"
+#include "game/ui/WorldmapButtonMediator.h"
+#include "game/ui/WorldmapButtonView.h"
+#include "game/ui/WorldmapMediator.h"
+#include "game/ui/WorldmapView.h"
 
 namespace lw {
 
@@ -49,8 +55,11 @@ void BindMediators::Execute() {
     b.Bind<DifficultyView, DifficultyMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
     b.Bind<LevelView, LevelMediator>();
+    b.Bind<LevelButtonView, LevelButtonMediator>();
     b.Bind<LevelEndView, LevelEndMediator>();
     b.Bind<LevelProgressView, LevelProgressMediator>();
+    b.Bind<WorldmapView, WorldmapMediator>();
+    b.Bind<WorldmapButtonView, WorldmapButtonMediator>();
     b.Bind<PopupsView, PopupsMediator>();
     b.Bind<SlideInsView, SlideInsMediator>();
     b.Bind<SwarmView, SwarmMediator>();
