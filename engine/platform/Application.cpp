@@ -62,6 +62,8 @@ bool Application::Start(const AppSettings& settings) {
     SDL_LogSetOutputFunction(RouteSdlLog, nullptr);
     Uint32 systems = SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (settings.render) systems |= SDL_INIT_VIDEO;
+    // Gamepads in a window only: headless runs and tests must not depend on what is plugged in.
+    if (settings.render && !settings.window.headless) systems |= SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(systems) != 0) {
         Log::Error("[Application] SDL could not start: {0}", SDL_GetError());
         return false;

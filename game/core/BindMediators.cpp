@@ -18,10 +18,20 @@
 #include "game/ui/AchievementsView.h"
 #include "game/ui/DifficultyMediator.h"
 #include "game/ui/DifficultyView.h"
+#include "game/ui/HomeMediator.h"
+#include "game/ui/HomeView.h"
 #include "game/ui/LanguageMediator.h"
 #include "game/ui/LanguageView.h"
 #include "game/ui/LevelButtonMediator.h"
 #include "game/ui/LevelButtonView.h"
+#include "game/ui/MenuButtonMediator.h"
+#include "game/ui/MenuButtonView.h"
+#include "game/ui/MenuMediator.h"
+#include "game/ui/MenuView.h"
+#include "game/ui/PauseButtonMediator.h"
+#include "game/ui/PauseButtonView.h"
+#include "game/ui/PauseMenuMediator.h"
+#include "game/ui/PauseMenuView.h"
 #include "game/ui/PopupsMediator.h"
 #include "game/ui/PopupsView.h"
 #include "game/ui/RateUsMediator.h"
@@ -54,6 +64,11 @@ void BindMediators::Execute() {
     b.Bind<LanguageView, LanguageMediator>();
     b.Bind<DifficultyView, DifficultyMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
+    b.Bind<HomeView, HomeMediator>();
+    b.Bind<MenuButtonView, MenuButtonMediator>();
+    b.Bind<MenuView, MenuMediator>();
+    b.Bind<PauseButtonView, PauseButtonMediator>();
+    b.Bind<PauseMenuView, PauseMenuMediator>();
     b.Bind<LevelView, LevelMediator>();
     b.Bind<LevelButtonView, LevelButtonMediator>();
     b.Bind<LevelEndView, LevelEndMediator>();

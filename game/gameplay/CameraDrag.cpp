@@ -5,11 +5,13 @@
 #include <limits>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UISystem.h"
 
 namespace lw {
 
@@ -55,25 +57,39 @@ void CameraDrag::MoveTo(float x) {
 }
 
 void CameraDrag::LateUpdate() {
-    const Vec2 pointer = Input::PointerPosition();
+    // The first finger (or the mouse) drags the map even where it pressed a button: a child's drag often starts
+    // on one. The interface claims such a press from the pointer, so the drag reads the finger itself.
+    bool pressed = false, held = false, released = false;
+    Vec2 pointer = Input::PointerPosition();
+    if (Input::TouchCount() > 0) {
+        const Touch& t = Input::GetTouch(0);
+        pointer = t.position;
+        pressed = t.phase == TouchPhase::Began;
+        released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+        held = !released;
+    }
     const Vec3 here{pointer.x, pointer.y, HIT_DEPTH};
     const float dt = Time::DeltaTime();
-    if (Input::PointerPressed()) {
+    if (pressed) {
         ClearTween();
         _hitPosition = _lastHitPosition = here;
         _cameraPosition = GetTransform().Position();
         _speed = 0;
         _dragged = false;
     }
-    if (Input::PointerHeld()) {
+    if (held) {
         MoveTo(_cameraPosition.x + WorldX(_hitPosition) - WorldX(here));
         _lastHitPosition = here;
         const float slop = dragStartDistance * Input::ScreenSize().y;
-        if (Vec2::Distance({_hitPosition.x, _hitPosition.y}, pointer) > slop) _dragged = true;
-    } else if (!Input::PointerReleased()) {
+        if (!_dragged && Vec2::Distance({_hitPosition.x, _hitPosition.y}, pointer) > slop) {
+            _dragged = true;
+            // A press that became a scroll is no longer a tap on the button it started on.
+            if (auto* ui = Engine::Get().FindSystem<UISystem>()) ui->CancelPress();
+        }
+    } else if (!released) {
         _dragged = false;
     }
-    if (Input::PointerReleased()) {
+    if (released) {
         const float d = WorldX(_lastHitPosition) - WorldX(here);
         if (shouldSnap) {
             // A tap (a press that never became a drag) settles on the nearest stop: a finger's wiggle while

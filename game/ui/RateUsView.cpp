@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "game/services/QMGateView.h"
 #include "game/ui/IParentalGate.h"
 
 namespace lw {
@@ -106,7 +107,8 @@ void RateUsView::ShowSupportPopup() {
 }
 
 void RateUsView::IfSuccededAgeVerificationExecute(std::function<void()> onSuccess) {
-    auto* gate = dynamic_cast<IParentalGate*>(parentGate.Get());
+    IParentalGate* gate = dynamic_cast<IParentalGate*>(parentGate.Get());
+    if (!gate) gate = QMGateView::Find();
     if (!gate) return;
     gate->Show(std::move(onSuccess), [] {}, [] {});
 }

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GameContext.h"
 #include "game/flow/SceneNames.h"
 #include "game/flow/SceneSwitch.h"
@@ -62,6 +63,8 @@ Routine WorldmapView::HighlightStep() {
     // Every button is set up by its own mediator during this frame.
     co_await WaitEndOfFrame();
     if (WorldmapButtonView* b = FindButton(_lastLevelId)) b->ShowHighlight();
+    // Keyboard and gamepad players start on the level to play next.
+    if (Button* focus = InitialFocus()) Engine::Get().System<UISystem>().SetFocus(focus);
     if (!_autoPlay) co_return;
     co_await WaitSeconds(AUTOPLAY_DELAY);
     onAutoplay.Raise();

@@ -117,6 +117,9 @@ TEST_F(TextFitTest, EveryTranslatedLabelFitsItsBoxInEveryLanguage) {
                 helper->UpdateText();
                 Text* text = helper->GetObject().GetComponentInChildren<Text>(true);
                 if (!text || text->text.empty()) continue;
+                // A label on a panel that opens later (the parental gate) is laid out as it will be when shown.
+                for (Transform* t = &text->GetObject().GetTransform(); t; t = t->Parent())
+                    if (!t->GetObject().ActiveSelf()) t->GetObject().SetActive(true);
                 engine->System<UISystem>().Refresh();
                 text->Layout(ScaleOf(*text));
                 EXPECT_FALSE(text->Overflowing()) << sceneName << " / " << helper->GetObject().Name() << " ("
@@ -126,6 +129,8 @@ TEST_F(TextFitTest, EveryTranslatedLabelFitsItsBoxInEveryLanguage) {
         }
     }
     Language::Instance().SetCurrent(before);
+    // The screens hold translated labels at all: an empty scan would prove nothing.
+    EXPECT_GT(checked, 0);
     std::printf("labels checked: %d\n", checked);
 }
 

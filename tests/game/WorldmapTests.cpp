@@ -85,11 +85,10 @@ protected:
         UI().Refresh();
         const UIRect r = button.GetObject().GetComponent<RectTransform>()->ScreenRect();
         const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        // The input system hands each frame's presses to the interface.
         Input::InjectPointer(true, centre);
-        UI().PointerDown(centre);
         Frames(1, FRAME);
         Input::InjectPointer(false, centre);
-        UI().PointerUp(centre);
         Frames(1, FRAME);
     }
     UISystem& UI() { return engine->System<UISystem>(); }
@@ -196,7 +195,8 @@ TEST_F(WorldmapTest, FinishingALevelFliesTheHighlightToTheNextOnceAndRevealsItsS
     // Home, then the map again from home: no second flight, only the highlight; the stars are revealed again.
     Tap(*map->homeButton);
     WaitFor("04_Home");
-    EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 0u);
+    // The map's back action is gone; only the home screen's own remains.
+    EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 1u);
     Get<UIState>().showWorldmapUnlockAnimation = false;
     OpenMap();
     EXPECT_EQ(log->Count("SHOWUNLOCK"), 1u);
@@ -282,7 +282,6 @@ TEST_F(WorldmapTest, ADragAcrossAButtonScrollsWithoutStartingItsLevel) {
     Vec2 p{r.x + r.width / 2, r.y + r.height / 2};
     const float startX = Camera::Main()->GetTransform().Position().x;
     Input::InjectPointer(true, p);
-    UI().PointerDown(p);
     Frames(1, FRAME);
     for (int i = 0; i < 8; ++i) {
         p.x -= 40; // the finger moves left: the map follows it, and the button with it
@@ -294,7 +293,6 @@ TEST_F(WorldmapTest, ADragAcrossAButtonScrollsWithoutStartingItsLevel) {
     const UIRect moved = b.GetObject().GetComponent<RectTransform>()->ScreenRect();
     EXPECT_TRUE(moved.Contains(p)) << "the button stays under the finger";
     Input::InjectPointer(false, p);
-    UI().PointerUp(p);
     Frames(60, FRAME);
     EXPECT_EQ(loadLevels, 0);
     // Let go while moving left: the map snaps on to world 2.
@@ -363,7 +361,8 @@ TEST_F(WorldmapTest, BackKeyGoesHome) {
     Frames(1, FRAME);
     backKey = false;
     WaitFor("04_Home");
-    EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 0u);
+    // The map's back action is gone; only the home screen's own remains.
+    EXPECT_EQ(Get<UIState>().BackButtonActionCount(), 1u);
 }
 
 class WorldmapAssemblerTest : public ::testing::Test {};
