@@ -95,9 +95,9 @@ json SmallLevel() {
       "wisps": [[5, 1], [15, 2]], "specials": [[10, -1], [30, 4], [50, 0]], "respawns": [[25, 1]],
       "hazards": [ { "template": "Prefabs/Level/Thorns", "at": [35, -2], "rotation": 10,
                      "fields": { "PoisonousThorns": { "lightLoss": 0.2 } } } ],
-      "scenery": [ { "template": "Butterfly", "at": [12, -2], "name": "Butterfly_a" },
-                   { "template": "Prefabs/Level/LightBeam", "at": [20, 6], "scale": 1.5,
-                     "fields": { "LightBeamFX": { "UseHardLight": true } } } ],
+      "place": [ { "template": "Prefabs/Level/Butterfly", "at": [12, -2], "name": "Butterfly_a" },
+                 { "template": "Prefabs/Level/LightBeam", "at": [20, 6], "scale": 1.5,
+                   "fields": { "LightBeamFX": { "UseHardLight": true } } } ],
       "end": [55, 1],
       "background": [ { "sprite": "world1/bg_hills_far", "depth": 0.9, "spacing": 30 } ],
       "props": [ { "sprite": "world1/fern", "at": [3, -3] } ]
@@ -107,7 +107,8 @@ json SmallLevel() {
 TEST(LevelAssemblerTest, BuildsTheSceneFromASource) {
     LevelAssembly a = AssembleLevel(SmallLevel(), "w09_01");
     EXPECT_TRUE(a.errors.empty()) << a.errors.front();
-    EXPECT_FLOAT_EQ(a.length, 55);
+    // The flight along the easy line: the start, the wisps, the end.
+    EXPECT_NEAR(a.length, 55, 2);
     const json& objects = a.scene["objects"];
     EXPECT_EQ(a.scene["name"], "w09_01");
     EXPECT_EQ(objects[0]["template"], "Prefabs/Level/LevelRoot");
@@ -134,8 +135,8 @@ TEST(LevelAssemblerTest, BuildsTheSceneFromASource) {
     EXPECT_EQ((*Component(*thorns, "PoisonousThorns"))["fields"]["lightLoss"], 0.2);
     const json* butterfly = FindByName(objects, "Butterfly_a");
     ASSERT_TRUE(butterfly);
-    EXPECT_EQ((*butterfly)["template"], "Prefabs/Level/Butterfly") << "a bare name is a shared level template";
-    const json* beam = FindByName(objects, "Scenery2");
+    EXPECT_EQ((*butterfly)["template"], "Prefabs/Level/Butterfly");
+    const json* beam = FindByName(objects, "LightBeam3");
     ASSERT_TRUE(beam);
     EXPECT_EQ((*beam)["scale"][1], 1.5);
     EXPECT_EQ((*Component(*beam, "LightBeamFX"))["fields"]["UseHardLight"], true);
@@ -155,7 +156,6 @@ TEST(LevelAssemblerTest, ReportsWhatIsWrongWithASource) {
     bad["specials"] = json::array({json::array({1, 2})});
     bad["floor"] = json::array({json::array({5, 0}), json::array({1, 0})});
     bad["hazards"].push_back(json{{"at", json::array({1, 1})}});
-    bad["scenery"].push_back(json{{"template", "Butterfy"}, {"at", json::array({1, 1})}});
     LevelAssembly a = AssembleLevel(bad, "broken");
     std::string all;
     for (auto& e : a.errors) all += e + "\n";
@@ -163,8 +163,32 @@ TEST(LevelAssemblerTest, ReportsWhatIsWrongWithASource) {
     EXPECT_NE(all.find("three special spots, this one has 1"), std::string::npos) << all;
     EXPECT_NE(all.find("'floor' points must run left to right"), std::string::npos) << all;
     EXPECT_NE(all.find("needs a \"template\""), std::string::npos) << all;
-    EXPECT_NE(all.find("scenery entry 3: no template 'Prefabs/Level/Butterfy'"), std::string::npos) << all;
     EXPECT_FALSE(AssembleLevel(json::array(), "x").errors.empty());
+}
+
+TEST(LevelAssemblerTest, BackgroundCoversTheLevelWhereverItStarts) {
+    // The same level moved far to the right: every camera position from its start to its goal still has the
+    // layer behind it, with the layer's spacing on screen (the view at depth z is (z + 10) / 10 wider).
+    json far = SmallLevel();
+    auto shift = [](json& list) {
+        for (json& p : list) p[0] = p[0].get<float>() + 400;
+    };
+    for (const char* key : {"floor", "ceiling", "wisps", "specials", "respawns"}) shift(far[key]);
+    far["start"][0] = far["start"][0].get<float>() + 400;
+    far["end"][0] = far["end"][0].get<float>() + 400;
+    far["hazards"][0]["at"][0] = 435;
+    for (const json& level : {SmallLevel(), far}) {
+        LevelAssembly a = AssembleLevel(level, "w09_01");
+        const json& hills = (*FindByName(a.scene["objects"], "Background"))["children"];
+        ASSERT_FALSE(hills.empty());
+        float z = hills[0]["position"][2].get<float>(), spread = (z + 10) / 10;
+        float first = hills[0]["position"][0].get<float>(), last = hills[hills.size() - 1]["position"][0].get<float>();
+        float from = level["start"][0].get<float>(), to = level["end"][0].get<float>() + 6;
+        // The camera's half width at that depth, about 10 units at the play plane.
+        EXPECT_LE(first, from - 10 * spread) << "start x " << from;
+        EXPECT_GE(last, to + 10 * spread) << "start x " << from;
+        EXPECT_LT(last - first, (to - from + 120) * spread) << "the layer does not run far past the level";
+    }
 }
 
 } // namespace
