@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path TempDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("lw_audiobake_tests_" + name);
+  // Under the build folder the tests run in, so checkouts testing at the same time never clear each other's files.
+  const fs::path dir = fs::current_path() / "audiobake-test-files" / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
