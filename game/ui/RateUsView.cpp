@@ -1,8 +1,10 @@
 #include "game/ui/RateUsView.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/UISystem.h"
 #include "game/services/QMGateView.h"
 #include "game/ui/IParentalGate.h"
 
@@ -62,7 +64,10 @@ void RateUsView::ShowPopup(FadeableCanvasGroup* popup, std::function<void()> onS
 void RateUsView::Show() {
     ShowPopup(content.Get(), [this] {
         currentActive = likeUsPopup.Get();
-        ShowPopup(currentActive, [this] { UIScreenView::Show(); });
+        ShowPopup(currentActive, [this] {
+            UIScreenView::Show();
+            if (likeYesButton) Engine::Get().System<UISystem>().SetFocus(likeYesButton.Get());
+        });
     });
 }
 
