@@ -42,9 +42,9 @@ void CaptureLevelSilhouette::OnPostRender(Camera& camera) {
     RenderTexture::ReleaseTemporary(_raw);
     _raw.reset();
     camera.SetTargetTexture(nullptr);
-    // The name is longer than a short string holds; made once so the frame does not allocate it.
-    static const std::string LEVEL_SILHOUETTE = "_LevelSilhouette";
-    Shader::SetGlobalTexture(LEVEL_SILHOUETTE, _silhouette);
+    // A name too long for the string's inline buffer: made once, not every frame.
+    static const std::string name = "_LevelSilhouette";
+    Shader::SetGlobalTexture(name, _silhouette);
 }
 
 void CaptureLevelSilhouette::OnDestroy() {
