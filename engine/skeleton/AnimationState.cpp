@@ -20,10 +20,39 @@ float TrackEntry::AnimationTime() const {
     return std::min(std::max(_trackTime, 0.0f), d);
 }
 
+void TrackEntry::Reset() {
+    loop = false;
+    delay = 0;
+    timeScale = 1;
+    onStart.Clear();
+    onComplete.Clear();
+    onEnd.Clear();
+    onEvent.Clear();
+    _track = 0;
+    _animation = nullptr;
+    _trackTime = 0;
+    _lastTrackTime = -1;
+    _completions = 0;
+    _current = false;
+    _next.reset();
+}
+
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {}
 
 std::shared_ptr<TrackEntry> AnimationState::NewEntry(int track, const std::string& name, bool loop) {
-    auto entry = std::make_shared<TrackEntry>();
+    // An entry that only this list still holds is free to be used again; looping props set clips over and
+    // over, and this keeps them from allocating each time.
+    std::shared_ptr<TrackEntry> entry;
+    for (auto& e : _entries)
+        if (e.use_count() == 1) {
+            entry = e;
+            entry->Reset();
+            break;
+        }
+    if (!entry) {
+        entry = std::make_shared<TrackEntry>();
+        _entries.push_back(entry);
+    }
     entry->_track = track;
     entry->_name = name;
     entry->_animation = _data->FindAnimation(name);
@@ -168,9 +197,8 @@ void AnimationState::Apply(Skeleton& skeleton) const {
 void AnimationState::Drain() {
     if (_draining) return;
     _draining = true;
-    while (!_notices.empty()) {
-        Notice n = std::move(_notices.front());
-        _notices.pop_front();
+    while (_noticeHead < _notices.size()) {
+        Notice n = std::move(_notices[_noticeHead++]);
         TrackEntry& e = *n.entry;
         switch (n.kind) {
         case Kind::Start:
@@ -191,6 +219,8 @@ void AnimationState::Drain() {
             break;
         }
     }
+    _notices.clear();
+    _noticeHead = 0;
     _draining = false;
 }
 

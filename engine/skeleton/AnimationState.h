@@ -14,7 +14,6 @@
 // one and "start" of the new one. SetAnimation raises "end" of the replaced entry and "start" of the new one
 // before it returns. Handlers may set or queue animations; their notifications follow the current ones.
 
-#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,6 +65,8 @@ public:
 
 private:
     friend class AnimationState;
+    /// Back to a fresh entry's state, keeping its storage (for reuse by its animation state).
+    void Reset();
     int _track = 0;
     std::string _name;
     const Animation* _animation = nullptr;
@@ -119,7 +120,12 @@ private:
 
     std::shared_ptr<const SkeletonData> _data;
     std::vector<std::shared_ptr<TrackEntry>> _tracks;
-    std::deque<Notice> _notices;
+    /// Notices in order; the ones before _noticeHead are delivered. The list is emptied (keeping its storage)
+    /// whenever every notice is out, so steady playback does not allocate.
+    std::vector<Notice> _notices;
+    size_t _noticeHead = 0;
+    /// Every entry this state made; one that nothing else holds any more is handed out again.
+    std::vector<std::shared_ptr<TrackEntry>> _entries;
     bool _draining = false;
     std::set<std::string> _warnedMissing;
 };

@@ -95,6 +95,9 @@ json SmallLevel() {
       "wisps": [[5, 1], [15, 2]], "specials": [[10, -1], [30, 4], [50, 0]], "respawns": [[25, 1]],
       "hazards": [ { "template": "Prefabs/Level/Thorns", "at": [35, -2], "rotation": 10,
                      "fields": { "PoisonousThorns": { "lightLoss": 0.2 } } } ],
+      "place": [ { "template": "Prefabs/Level/Butterfly", "at": [12, -2], "name": "Butterfly_a" },
+                 { "template": "Prefabs/Level/LightBeam", "at": [20, 6], "scale": 1.5,
+                   "fields": { "LightBeamFX": { "UseHardLight": true } } } ],
       "end": [55, 1],
       "background": [ { "sprite": "world1/bg_hills_far", "depth": 0.9, "spacing": 30 } ],
       "props": [ { "sprite": "world1/fern", "at": [3, -3] } ]
@@ -130,6 +133,13 @@ TEST(LevelAssemblerTest, BuildsTheSceneFromASource) {
     const json* thorns = FindByName(objects, "Hazard1");
     ASSERT_TRUE(thorns);
     EXPECT_EQ((*Component(*thorns, "PoisonousThorns"))["fields"]["lightLoss"], 0.2);
+    const json* butterfly = FindByName(objects, "Butterfly_a");
+    ASSERT_TRUE(butterfly);
+    EXPECT_EQ((*butterfly)["template"], "Prefabs/Level/Butterfly");
+    const json* beam = FindByName(objects, "LightBeam3");
+    ASSERT_TRUE(beam);
+    EXPECT_EQ((*beam)["scale"][1], 1.5);
+    EXPECT_EQ((*Component(*beam, "LightBeamFX"))["fields"]["UseHardLight"], true);
     const json* end = FindByName(objects, "LevelEnd");
     EXPECT_EQ((*Component(*end, "LevelEndView"))["fields"]["target"], FindByName(objects, "LevelEndTarget")->at("id"));
     const json* bg = FindByName(objects, "Background");

@@ -17,6 +17,7 @@ std::vector<EffectRecipe> EffectRecipes() {
   AddInterfaceEffects(recipes);
   AddCreatureEffects(recipes);
   AddWorldEffects(recipes);
+  AddLivingEffects(recipes);
   return recipes;
 }
 

@@ -27,6 +27,7 @@ std::vector<EffectRecipe> EffectRecipes();
 void AddInterfaceEffects(std::vector<EffectRecipe>& recipes);
 void AddCreatureEffects(std::vector<EffectRecipe>& recipes);
 void AddWorldEffects(std::vector<EffectRecipe>& recipes);
+void AddLivingEffects(std::vector<EffectRecipe>& recipes);
 
 /// Frequency of a MIDI note number.
 double NoteHz(double note);
