@@ -33,6 +33,7 @@ void AudioStream::Release() {
     _free.clear();
     _queued.clear();
     _wantPlaying = false;
+    _playedBefore = 0;
 }
 
 bool AudioStream::EnsureVoice() {
@@ -63,7 +64,10 @@ void AudioStream::Recycle() {
         alSourceUnqueueBuffers(_voice, 1, &b);
         _free.push_back(b);
         auto it = std::find_if(_queued.begin(), _queued.end(), [&](auto& q) { return q.first == b; });
-        if (it != _queued.end()) _queued.erase(it);
+        if (it != _queued.end()) {
+            _playedBefore += it->second;
+            _queued.erase(it);
+        }
     }
 }
 
@@ -113,6 +117,7 @@ void AudioStream::Stop() {
     for (auto& q : _queued)
         _free.push_back(q.first);
     _queued.clear();
+    _playedBefore = 0;
 }
 
 bool AudioStream::IsPlaying() const {
@@ -132,6 +137,18 @@ float AudioStream::QueuedSeconds() const {
     ALfloat offset = 0;
     alGetSourcef(_voice, AL_SEC_OFFSET, &offset);
     return std::max(total - offset, 0.0f);
+}
+
+double AudioStream::PlayedSeconds() const {
+    if (!_voice || _generation != AudioSystem::Generation()) return 0;
+    ALint processed = 0;
+    alGetSourcei(_voice, AL_BUFFERS_PROCESSED, &processed);
+    double played = _playedBefore;
+    for (size_t i = 0; i < static_cast<size_t>(std::max(processed, 0)) && i < _queued.size(); ++i)
+        played += _queued[i].second;
+    ALfloat offset = 0;
+    alGetSourcef(_voice, AL_SEC_OFFSET, &offset);
+    return played + offset;
 }
 
 void AudioStream::SetVolume(float volume) {

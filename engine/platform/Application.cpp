@@ -66,6 +66,11 @@ void Application::Shutdown() {
 
 long Application::FramesRun() { return framesRun; }
 
+Bitmap Application::ReadFrame() {
+    if (!window.IsOpen()) return {};
+    return window.ReadPixels();
+}
+
 int Application::Run(Engine& engine, const AppSettings& settings) {
     using Clock = std::chrono::steady_clock;
     framesRun = 0;
@@ -97,7 +102,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
             for (auto& h : handlers) h.fn(e);
         }
         if (settings.beforeFrame) settings.beforeFrame();
-        double dt = HEADLESS_FRAME_TIME;
+        double dt = settings.headlessFrameTime > 0 ? settings.headlessFrameTime : HEADLESS_FRAME_TIME;
         if (!headless) {
             auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
@@ -112,6 +117,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
             gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         engine.Frame(dt);
+        if (settings.afterFrame) settings.afterFrame();
         ++framesRun;
         bool lastFrame = (settings.frames >= 0 && framesRun >= settings.frames) || engine.QuitRequested();
         if (lastFrame && !settings.screenshot.empty() && window.IsOpen()) {

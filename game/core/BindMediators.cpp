@@ -4,6 +4,8 @@
 #include "game/core/GameContext.h"
 #include "game/core/InitMediator.h"
 #include "game/core/InitView.h"
+#include "game/gameplay/LevelDarkOverlayMediator.h"
+#include "game/gameplay/LevelDarkOverlayView.h"
 #include "game/gameplay/LevelEndMediator.h"
 #include "game/gameplay/LevelEndView.h"
 #include "game/gameplay/LevelMediator.h"
@@ -14,7 +16,15 @@
 #include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmMediator.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/ui/CreditsMediator.h"
+#include "game/ui/CreditsView.h"
+#include "game/ui/CutsceneMediator.h"
+#include "game/ui/CutsceneView.h"
+#include "game/ui/OutroMediator.h"
+#include "game/ui/OutroView.h"
 #include "game/ui/PopupsMediator.h"
+#include "game/ui/QuillIntroMediator.h"
+#include "game/ui/QuillIntroView.h"
 #include "game/ui/PopupsView.h"
 #include "game/ui/SlideInsMediator.h"
 #include "game/ui/SlideInsView.h"
@@ -33,14 +43,19 @@ void BindMediators::Execute() {
     Log::Info("[BindMediators::Execute] Binding mediators");
     MediationBinder& b = context->mediationBinder;
     b.Bind<InitView, InitMediator>();
+    b.Bind<QuillIntroView, QuillIntroMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
     b.Bind<LevelView, LevelMediator>();
     b.Bind<LevelEndView, LevelEndMediator>();
     b.Bind<LevelProgressView, LevelProgressMediator>();
+    b.Bind<CutsceneView, CutsceneMediator>();
+    b.Bind<OutroView, OutroMediator>();
+    b.Bind<CreditsView, CreditsMediator>();
     b.Bind<PopupsView, PopupsMediator>();
     b.Bind<SlideInsView, SlideInsMediator>();
     b.Bind<SwarmView, SwarmMediator>();
     b.Bind<RespawnSpotView, RespawnSpotMediator>();
+    b.Bind<LevelDarkOverlayView, LevelDarkOverlayMediator>();
 }
 
 } // namespace lw
