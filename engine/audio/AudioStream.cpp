@@ -74,6 +74,10 @@ void AudioStream::Recycle() {
 void AudioStream::Queue(const float* samples, int frames, int channels, int sampleRate) {
     if (frames <= 0 || (channels != 1 && channels != 2) || !EnsureVoice()) return;
     Recycle();
+    // A stream that ran dry is stopped: start it afresh so the new buffer is not counted as played.
+    ALint was = 0;
+    alGetSourcei(_voice, AL_SOURCE_STATE, &was);
+    if (was == AL_STOPPED) alSourceRewind(_voice);
     ALuint b = 0;
     if (!_free.empty()) {
         b = _free.back();
@@ -99,7 +103,10 @@ void AudioStream::Play() {
     if (!_voice || _generation != AudioSystem::Generation() || _queued.empty()) return;
     ALint state = 0;
     alGetSourcei(_voice, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING) alSourcePlay(_voice);
+    if (state == AL_PLAYING) return;
+    // A stream that ran dry still holds the buffers it played: restarting would play them again.
+    if (state == AL_STOPPED) Recycle();
+    if (!_queued.empty()) alSourcePlay(_voice);
 }
 
 void AudioStream::Pause() {
@@ -118,6 +125,8 @@ void AudioStream::Stop() {
         _free.push_back(q.first);
     _queued.clear();
     _playedBefore = 0;
+    // Back to the initial state: buffers queued from now on wait to be played.
+    alSourceRewind(_voice);
 }
 
 bool AudioStream::IsPlaying() const {
@@ -141,11 +150,16 @@ float AudioStream::QueuedSeconds() const {
 
 double AudioStream::PlayedSeconds() const {
     if (!_voice || _generation != AudioSystem::Generation()) return 0;
-    ALint processed = 0;
-    alGetSourcei(_voice, AL_BUFFERS_PROCESSED, &processed);
     double played = _playedBefore;
-    for (size_t i = 0; i < static_cast<size_t>(std::max(processed, 0)) && i < _queued.size(); ++i)
-        played += _queued[i].second;
+    ALint state = 0;
+    alGetSourcei(_voice, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) {
+        // Ran dry: everything still queued has been heard.
+        for (auto& q : _queued)
+            played += q.second;
+        return played;
+    }
+    // The offset counts from the first buffer still queued, processed ones included.
     ALfloat offset = 0;
     alGetSourcef(_voice, AL_SEC_OFFSET, &offset);
     return played + offset;

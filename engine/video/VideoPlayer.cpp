@@ -26,6 +26,10 @@ constexpr double DECODE_WAIT = 0.25;
 constexpr double AUDIO_LEAD = 0.25;
 constexpr double AUDIO_LATE = 0.1;
 constexpr double EPSILON = 1e-6;
+// The sound queued on the device never runs shorter than this while the decoder can give more: the player
+// waits up to AUDIO_WAIT for it (a decoder thread that fell behind would otherwise let the sound run dry).
+constexpr double AUDIO_MIN_QUEUED = 0.1;
+constexpr double AUDIO_WAIT = 0.05;
 // The sound leads the clock while the device reports it moving at least this often.
 constexpr double SOUND_STALL = 0.2;
 } // namespace
@@ -236,6 +240,7 @@ void VideoPlayer::FeedAudio() {
     if (!audioOutput || !_decoder->HasAudio()) return;
     if (!_sound) _sound = std::make_unique<AudioStream>();
     _sound->SetVolume(volume);
+    if (_sound->QueuedSeconds() < AUDIO_MIN_QUEUED) _decoder->WaitForAudio(_clock + AUDIO_MIN_QUEUED, AUDIO_WAIT);
     _decoder->PopAudio(_clock + AUDIO_LEAD, _chunks);
     for (auto& c : _chunks) {
         double length = static_cast<double>(c.frames) / _decoder->AudioSampleRate();

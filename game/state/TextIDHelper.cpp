@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/state/Language.h"
 #include "game/ui/ITextDisplay.h"
 
@@ -43,7 +44,15 @@ void TextIDHelper::UpdateText() {
     if (textID.empty()) return;
     ITextDisplay* text = FindTextInChildren(GetObject());
     if (!text) text = FindText(GetObject());
-    if (text) text->SetText(Language::Instance().GetText(textID));
+    if (text) {
+        text->SetText(Language::Instance().GetText(textID));
+        return;
+    }
+    // The interface's plain text element, with the language it is to be shaped in.
+    Text* plain = GetObject().GetComponentInChildren<Text>(true);
+    if (!plain) return;
+    plain->text = Language::Instance().GetText(textID);
+    plain->language = Language::Instance().GetCurrent();
 }
 
 } // namespace lw

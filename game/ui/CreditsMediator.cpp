@@ -14,6 +14,7 @@ void CreditsMediator::OnRegister() {
     uiState = &Get<UIState>();
     _closeHandle = view().onClose.Subscribe([this] { OnClose(); });
     Dispatch(EventId::UI_TRANSITION_HIDE);
+    if (view().showOnStart) Show();
 }
 
 void CreditsMediator::OnRemove() {

@@ -17,6 +17,7 @@ void CreditsView::Reflect(Reflector& r) {
     r.Field("mainContent", mainContent);
     r.Field("closeButton", closeButton);
     r.Field("panCamera", panCamera);
+    r.Field("showOnStart", showOnStart);
 }
 
 RectTransform* CreditsView::Rect(Object* o) const { return o ? o->GetComponent<RectTransform>() : nullptr; }

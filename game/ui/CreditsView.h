@@ -36,6 +36,8 @@ public:
     Ref<Button> closeButton;
     /// Whether the main camera pans with the screen (a level's following camera keeps its own place).
     bool panCamera = true;
+    /// Whether the screen comes up as soon as its scene is in (the credits level rolls them while you fly).
+    bool showOnStart = false;
 
 private:
     float ScreenWidth() const;
