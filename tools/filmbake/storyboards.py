@@ -58,16 +58,15 @@ class Film:
     def backdrop(self, x0, x1):
         """Far hills, fog, mid trees and near bushes, tinted from the fog colour by depth."""
         fog, _, _ = PALETTES[self.world]
-        layers = [("world1/bg_hills_far", 17.2, -1.36, 4.35, 0.18, 8, 40),
-                  ("world1/fog_band", 14.0, -4.32, 4.32, 0.32, 40, 40),
-                  ("world1/bg_trees_mid", 10.0, -2.4, 2.59, 0.45, 80, 24),
-                  ("world1/bg_bushes_near", 4.4, -5.18, 1.46, 0.62, 136, 13.5)]
+        layers = [("world1/bg_hills_far", 17.2, -1.36, 4.35, 0.08, 8, 40),
+                  ("world1/fog_band", 14.0, -4.32, 4.32, 0.16, 40, 40),
+                  ("world1/bg_trees_mid", 10.0, -2.4, 2.59, 0.22, 80, 24),
+                  ("world1/bg_bushes_near", 4.4, -5.18, 1.46, 0.3, 136, 13.5)]
         for sprite, z, y, scale, light, order, step in layers:
             x = x0 - 20
             i = 0
             while x < x1 + 25:
-                self.sprite(sprite, [x, y, z], scale, mix(fog, (1, 1, 1), light) if light < 0.6 else
-                            mix(fog, (0.75, 0.8, 0.85), light), layer="BackgroundLayer",
+                self.sprite(sprite, [x, y, z], scale, mix(fog, (1, 1, 1), light), layer="BackgroundLayer",
                             sorting="Background", order=order, flip=(i % 2 == 1))
                 x += step
                 i += 1
@@ -208,7 +207,7 @@ def film02():
     f.backdrop(-10, 50)
     for i in range(9):
         x = -6 + i * 6.2
-        f.sprite(["hazards/rock_a", "hazards/rock_b", "hazards/rock_c"][i % 3], [x, 6.2 - (i % 2) * 0.6, 0.5],
+        f.sprite(["hazards/rock_a", "hazards/rock_b", "hazards/rock_c"][i % 3], [x, 5.4 - (i % 2) * 0.5, 0.5],
                  1.8 + (i % 3) * 0.4, [0.04, 0.03, 0.06, 1], order=2, rotation=180)
         f.sprite(["hazards/rock_b", "hazards/rock_c", "hazards/rock_a"][i % 3], [x + 3, -5.4, 0.5], 1.6,
                  [0.04, 0.03, 0.06, 1], order=2)
