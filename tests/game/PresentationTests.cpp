@@ -20,7 +20,11 @@
 #include "game/state/UIState.h"
 #include "game/state/UserState.h"
 #include "game/state/WorldConfigService.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/CreditsContent.h"
+#include "game/ui/CreditsView.h"
 #include "game/ui/CutsceneView.h"
+#include "game/ui/UIScreenId.h"
 #include "game/ui/OutroView.h"
 #include "game/ui/QuillIntroView.h"
 #include "game/ui/UITransitionMediator.h"
@@ -186,6 +190,32 @@ INSTANTIATE_TEST_SUITE_P(Cutscenes, CutsceneHandOverTest,
                                            HandOver{"SkipOnceTheCoverIsDown", 1.4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PresentationTest, AFilmSentToTheBackgroundPlaysOnFromWhereItStopped) {
+    BootToHome();
+    WriteFilmScene("Cutscene01", "PresentTestCutscene");
+    LevelConfig level;
+    level.id = "w01_05";
+    level.path = "AppcoreTestLevel";
+    level.cutscene = "PresentTestCutscene";
+    Get<UserState>().currentLevel = level;
+    Context().Dispatch(EventId::LOAD_LEVEL);
+    ASSERT_TRUE(RunUntil([&] { return LoadedNames().back() == "PresentTestCutscene"; }));
+    auto* film = engine->FindObjectOfType<CutsceneView>();
+    ASSERT_NE(film, nullptr);
+    Frames(48);
+    const double at = film->videoPlayer->GetTime();
+    ASSERT_GT(at, 0.6);
+    engine->SetApplicationPaused(true);
+    EXPECT_FALSE(film->videoPlayer->IsPlaying());
+    Frames(120);
+    engine->SetApplicationPaused(false);
+    EXPECT_NEAR(film->videoPlayer->GetTime(), at, 0.05) << "back where it was, not at the start";
+    Frames(6);
+    EXPECT_TRUE(film->videoPlayer->IsPlaying());
+    EXPECT_EQ(LoadedNames().back(), "PresentTestCutscene") << "the pause did not end the film";
+    EXPECT_NEAR(film->videoPlayer->FrameIndex(), (at + 0.1) * 25, 2);
+}
+
 TEST_F(PresentationTest, FilmSubtitlesFollowTheNarrationInThePlayersLanguage) {
     const auto cues = CutsceneView::TimeSentences("Once there was light. Then it went! Komm! Far away?", 10);
     ASSERT_EQ(cues.size(), 3u) << "a two-word sentence rides with the one before it";
@@ -242,6 +272,37 @@ TEST_F(PresentationTest, TheOutroShowsItsClosingTextAndClosingItLoadsTheCreditsL
     ASSERT_TRUE(Get<UserState>().currentLevel);
     EXPECT_EQ(Get<UserState>().currentLevel->id, "credits");
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"01_Init", "02_PersistentUI", "Credits"}));
+}
+
+TEST_F(PresentationTest, TheCreditsRollInTheCreditsLevelAndTheBackKeyClosesThem) {
+    BootToHome();
+    Context().Dispatch(EventId::LOAD_CREDITS_LEVEL);
+    ASSERT_TRUE(RunUntil([&] { return LoadedNames().back() == "Credits"; })) << Joined();
+    auto* credits = engine->FindObjectOfType<CreditsView>();
+    ASSERT_TRUE(credits && credits->credits);
+    auto* roll = credits->credits->GetComponentInChildren<CreditsContent>();
+    ASSERT_NE(roll, nullptr);
+    const std::string& text = roll->GetObject().GetComponent<Text>()->text;
+    for (const char* line : {"Made with love by Quillmoor", "SDL2: zlib licence", "Box2D: MIT licence",
+                             "OpenAL Soft: LGPL-2.0+", "FFmpeg", "SQLite: public domain", "Noto Sans CJK",
+                             "DejaVu Sans", "TLWG", "eSpeak NG", "FluidSynth"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    Frames(100); // the panel has slid in
+    EXPECT_TRUE(credits->credits->ActiveInHierarchy());
+    auto* panel = credits->mainContent->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 1920.0f);
+    std::vector<std::vector<UIScreenId>> hidden;
+    Context().AddListener(EventId::UI_SCREENS_HIDE, [&](const GameEvent& e) {
+        if (auto* ids = e.Data<std::vector<UIScreenId>>()) hidden.push_back(*ids);
+    });
+    backKey = true;
+    Frames(1);
+    backKey = false;
+    Frames(100);
+    EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 0.0f);
+    EXPECT_FALSE(credits->credits->ActiveSelf());
+    EXPECT_EQ(hidden, (std::vector<std::vector<UIScreenId>>{{UIScreenId::Menu}}));
+    EXPECT_EQ(LoadedNames().back(), "Credits") << "closing the roll leaves the level playing";
 }
 
 class LevelPresentationTest : public LevelSceneFixture {
