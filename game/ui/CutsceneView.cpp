@@ -62,8 +62,9 @@ void CutsceneView::OnVideoStarted(VideoPlayer& video) {
     _started = 0;
     AudioService* audio = Audio();
     if (audio) {
-        audio->PlayEffect(voiceOver);
-        audio->PlayEffect(soundFX);
+        // A film that carries its own sound names no separate one.
+        if (voiceOver != AudioId::None) audio->PlayEffect(voiceOver);
+        if (soundFX != AudioId::None) audio->PlayEffect(soundFX);
     }
     float length = audio ? audio->GetDuration(voiceOver) : 0.0f;
     if (length <= 0) length = static_cast<float>(video.Length());

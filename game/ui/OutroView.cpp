@@ -63,8 +63,9 @@ void OutroView::OnVideoStarted(VideoPlayer& video) {
     video.started.Unsubscribe(_started);
     _started = 0;
     if (AudioService* audio = Audio()) {
-        audio->PlayEffect(voiceOver);
-        audio->PlayLoop(soundFX);
+        // A film that carries its own sound names no separate one.
+        if (voiceOver != AudioId::None) audio->PlayEffect(voiceOver);
+        if (soundFX != AudioId::None) audio->PlayLoop(soundFX);
     }
 }
 

@@ -308,7 +308,7 @@ def film05():
 
 
 def outro():
-    f = Film("Outro", 1, 20, )
+    f = Film("Outro", 1, 24)
     f.camera([[0, 0, 1], [20, 8, 1.5]])
     f.backdrop(-10, 30)
     f.sprite("gameplay/goal_portal", [4, 2, 0.4], 3.2, [1, 0.92, 0.7, 1], order=4)
