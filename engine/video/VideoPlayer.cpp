@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -113,6 +115,11 @@ void VideoPlayer::ResetSoundClock() {
 
 double VideoPlayer::SoundClock(double dt) {
     if (!_sound || _soundBase < 0) return -1;
+    // A headless run steps fixed frames faster or slower than the device mixes: there the frames are the
+    // clock, so a run (and its recorded input) replays the same. An offline device mixes in step with the
+    // caller, so it may lead.
+    if (Engine::Exists() && Engine::Get().Settings().headless)
+        if (auto* audio = Engine::Get().FindSystem<AudioSystem>(); !audio || !audio->IsOffline()) return -1;
     const double played = _sound->PlayedSeconds();
     if (played > _soundSeen + EPSILON) {
         _soundSeen = played;

@@ -7,7 +7,8 @@
 // The clock runs on real time (pausing the game's time scale does not stop a cutscene); while the video's own
 // sound track plays, the sound drives it instead: the picture shown is the one due at the sound the device has
 // played, so picture and sound stay together however the frames fall (a slow frame or a device that runs a
-// little fast or slow). When the sound stalls (it ran dry, or the track ended before the picture), the clock
+// little fast or slow). Headless runs that step fixed frames keep the frame clock (so they replay the same),
+// unless the device is an offline one mixed in step with them. When the sound stalls (it ran dry, or the track ended before the picture), the clock
 // goes on by real time from where the sound left it. When the decoder falls
 // behind, the player waits a moment for the next picture instead of skipping it; when the main thread falls
 // behind, pictures whose time has passed are dropped. started is raised when the first picture after Play from
