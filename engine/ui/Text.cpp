@@ -20,6 +20,13 @@ void Text::Reflect(Reflector& r) {
     r.Field("fontStyle", fontStyle);
     r.Field("lineSpacing", lineSpacing);
     r.Field("wrap", wrap);
+    r.Field("shrinkToFit", shrinkToFit);
+    r.Field("minFontSize", minFontSize);
+}
+
+static bool Spills(const TextLayoutResult& laid, const TextSettings& s) {
+    // Half a pixel of slack: glyph extents are rounded outwards.
+    return (s.width > 0 && laid.width > s.width + 0.5f) || (s.height > 0 && laid.height > s.height + 0.5f);
 }
 
 const TextLayoutResult& Text::Layout(float scale) {
@@ -35,12 +42,24 @@ const TextLayoutResult& Text::Layout(float scale) {
     }
     s.wrap = wrap;
     s.lineSpacing = lineSpacing;
-    if (!_laid || s != _laidSettings || text != _laidText) {
-        TextLayout::Layout(text, s, _layout);
-        _laidText = text;
-        _laidSettings = s;
-        _laid = true;
+    // The settings asked for, before any shrinking: the cache key.
+    const TextSettings wanted = s;
+    if (_laid && wanted == _wantedSettings && text == _laidText && shrinkToFit == _laidShrink) return _layout;
+    TextLayout::Layout(text, s, _layout);
+    if (shrinkToFit) {
+        const float smallest = (minFontSize > 0 ? minFontSize : fontSize * 0.5f) * _scale;
+        const int floor = std::max(1, static_cast<int>(std::lround(smallest)));
+        while (Spills(_layout, s) && s.fontSize > floor) {
+            s.fontSize = std::max(floor, std::min(s.fontSize - 1, static_cast<int>(s.fontSize * 0.92f)));
+            TextLayout::Layout(text, s, _layout);
+        }
     }
+    _overflowing = Spills(_layout, s);
+    _wantedSettings = wanted;
+    _laidSettings = s;
+    _laidText = text;
+    _laidShrink = shrinkToFit;
+    _laid = true;
     return _layout;
 }
 

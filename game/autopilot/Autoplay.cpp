@@ -16,6 +16,7 @@
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/LevelStartPosition.h"
 #include "game/gameplay/SpecialWisp.h"
+#include "game/state/AssistOptions.h"
 #include "game/state/Configuration.h"
 #include "game/state/Game.h"
 #include "game/state/UserState.h"
@@ -117,6 +118,7 @@ void Autoplay::Steer() {
         // The level waits for the first touch: give it one press, then let go.
         _press = !_press && ++_settleFrames > 40;
         Input::InjectSpace(_press);
+        _tapDown = _press;
         if (_press) _settleFrames = 0;
         return;
     }
@@ -146,7 +148,23 @@ void Autoplay::Steer() {
     }
     goal.targetWeight = goal.target ? std::clamp(0.35f + (1.0f - light) * 0.5f, 0.35f, 0.8f) : 0.0f;
     bool press = _planner.Decide(model, {pos, body->Velocity()}, Time::FixedDeltaTime(), goal, *_world);
-    Input::InjectSpace(press);
+    Hold(*guide, press);
+}
+
+void Autoplay::Hold(const GuideView& guide, bool press) {
+    if (!AssistOptions::TapToToggle()) {
+        Input::InjectSpace(press);
+        return;
+    }
+    // With tap to toggle a press flips the climb: lift the finger after each tap, and tap only when the guide's
+    // climb differs from the plan.
+    if (_tapDown) {
+        Input::InjectSpace(false);
+        _tapDown = false;
+    } else if (press != guide.ClimbToggledOn()) {
+        Input::InjectSpace(true);
+        _tapDown = true;
+    }
 }
 
 void Autoplay::Progress() {

@@ -15,6 +15,7 @@
 
 namespace lw {
 
+class GuideView;
 class PhysicsAutopilotWorld;
 
 struct AutoplayOptions {
@@ -57,6 +58,8 @@ public:
 private:
     void ApplyDifficulty();
     void Steer();
+    /// Holds or lifts the finger as the plan wants, or with tap to toggle taps to get there.
+    void Hold(const GuideView& guide, bool press);
     void Progress();
 
     AutoplayOptions _options;
@@ -68,6 +71,8 @@ private:
     bool _done = false;
     bool _levelRunning = false;
     bool _press = false;
+    // Tap to toggle: the finger is down for this one frame of a tap.
+    bool _tapDown = false;
     double _startTime = -1;
     double _lastReport = -10;
     float _startX = 0;

@@ -20,12 +20,20 @@
 #include "game/ui/CreditsView.h"
 #include "game/ui/CutsceneMediator.h"
 #include "game/ui/CutsceneView.h"
+#include "game/ui/DifficultyMediator.h"
+#include "game/ui/DifficultyView.h"
+#include "game/ui/LanguageMediator.h"
+#include "game/ui/LanguageView.h"
 #include "game/ui/OutroMediator.h"
 #include "game/ui/OutroView.h"
 #include "game/ui/PopupsMediator.h"
+#include "game/ui/PopupsView.h"
 #include "game/ui/QuillIntroMediator.h"
 #include "game/ui/QuillIntroView.h"
-#include "game/ui/PopupsView.h"
+#include "game/ui/RateUsMediator.h"
+#include "game/ui/RateUsView.h"
+#include "game/ui/SettingsMediator.h"
+#include "game/ui/SettingsView.h"
 #include "game/ui/SlideInsMediator.h"
 #include "game/ui/SlideInsView.h"
 #include "game/ui/UITransitionMediator.h"
@@ -44,6 +52,9 @@ void BindMediators::Execute() {
     MediationBinder& b = context->mediationBinder;
     b.Bind<InitView, InitMediator>();
     b.Bind<QuillIntroView, QuillIntroMediator>();
+    b.Bind<SettingsView, SettingsMediator>();
+    b.Bind<LanguageView, LanguageMediator>();
+    b.Bind<DifficultyView, DifficultyMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
     b.Bind<LevelView, LevelMediator>();
     b.Bind<LevelEndView, LevelEndMediator>();
@@ -56,6 +67,8 @@ void BindMediators::Execute() {
     b.Bind<SwarmView, SwarmMediator>();
     b.Bind<RespawnSpotView, RespawnSpotMediator>();
     b.Bind<LevelDarkOverlayView, LevelDarkOverlayMediator>();
+    // Bound last, so the rating prompt of every fifth start has a mediator that shows it.
+    b.Bind<RateUsView, RateUsMediator>();
 }
 
 } // namespace lw

@@ -1,10 +1,12 @@
 #include "game/core/BindServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/LocalGameService.h"
 #include "game/audio/AudioBindings.h"
 #include "game/core/GameContext.h"
 #include "game/core/Singleton.h"
 #include "game/core/TrackingService.h"
+#include "game/services/AchievementsService.h"
 #include "game/state/BackButtonService.h"
 #include "game/state/ConfigService.h"
 #include "game/state/StorageService.h"
@@ -19,8 +21,15 @@ void BindServices::Execute() {
     in.BindSingleton<ConfigService>();
     in.BindSingleton<WorldConfigService>();
     in.BindValue<TrackingService>(Singleton::GetShared<TrackingService>());
-    // The achievements service binds here, before audio, once it exists; then the audio services under their
-    // interfaces (game/core/ServiceInterfaces.h): audio, audio library, background music, managed sources.
+    // The platform's game service; where there is none the local one keeps the player's achievements.
+    auto gameService = std::make_shared<LocalGameService>();
+    in.BindValue<LocalGameService>(gameService);
+    auto achievements = std::make_shared<AchievementsService>(gameService);
+    achievements->Setup();
+    in.BindValue<AchievementsService>(achievements);
+    in.BindValue<IAchievementsService>(achievements);
+    // Then the audio services under their interfaces (game/core/ServiceInterfaces.h): audio, audio library,
+    // background music, managed sources.
     BindAudioServices(in);
     auto backButton = Singleton::GetShared<BackButtonService>();
     backButton->Setup();

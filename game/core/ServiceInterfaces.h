@@ -47,6 +47,9 @@ public:
     virtual ~IAchievementsService() = default;
     virtual void Setup() = 0;
     virtual void LogIn(std::function<void(bool)> onFinished) = 0;
+    virtual void LogOut() {}
+    /// Whether the game service currently has the local player signed in.
+    virtual bool userIsAuthenticated() const { return false; }
     virtual void UnlockAchievement(const std::string& id) = 0;
 };
 

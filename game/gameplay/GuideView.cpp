@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/ForwardMovement.h"
 #include "game/gameplay/LevelConstants.h"
+#include "game/state/AssistOptions.h"
 #include "game/world/LightController.h"
 
 namespace lw {
@@ -66,9 +67,20 @@ void GuideView::OnDisable() {
     _subscribed = false;
 }
 
+void GuideView::Update() {
+    // Tap to toggle: each press flips the climb on or off. Presses are frame events, so they are read here, once
+    // per frame, not per fixed step (a frame may hold none or several).
+    if (AssistOptions::TapToToggle() && Input::PointerPressed()) _toggledDown = !_toggledDown;
+}
+
 void GuideView::FixedUpdate() {
     const float dt = Time::DeltaTime();
-    _isMouseDown = Input::PointerHeld();
+    if (AssistOptions::TapToToggle()) {
+        _isMouseDown = _toggledDown;
+    } else {
+        _isMouseDown = Input::PointerHeld();
+        _toggledDown = false;
+    }
     if (_internalFlickeringDuration > 0) _internalFlickeringDuration -= dt;
     if (Pause || !Started) return;
 
@@ -81,7 +93,7 @@ void GuideView::FixedUpdate() {
 
     if (!_updateLightStrength) return;
     float value = LightController ? LightController->lightValue() : 0.0f;
-    if (shouldFlicker || _internalFlickeringDuration > 0) {
+    if ((shouldFlicker || _internalFlickeringDuration > 0) && !AssistOptions::CalmLight()) {
         _flickering.Advance(dt);
         value = value + value * _flickering.Value();
     }

@@ -54,6 +54,7 @@ public:
     /// Finds the scene's light controller when the scene did not name one.
     void Start() override;
     void OnDisable() override;
+    void Update() override;
     void FixedUpdate() override;
 
     /// Places the guide for a new attempt: 3 units above position, gliding down onto it over 3 seconds.
@@ -76,6 +77,8 @@ public:
     /// Whether the light follows the reserve every physics step (false during a recharge animation).
     bool UpdatesLightStrength() const { return _updateLightStrength; }
     bool IsMouseDown() const { return _isMouseDown; }
+    /// With tap to toggle: whether the last tap switched the climb on.
+    bool ClimbToggledOn() const { return _toggledDown; }
     float InternalFlickeringDuration() const { return _internalFlickeringDuration; }
     Rigidbody2D* Body() const { return _rigidbody.Get(); }
     const RandomSineFlickering& Flickering() const { return _flickering; }
@@ -86,6 +89,8 @@ private:
 
     Ref<Rigidbody2D> _rigidbody;
     bool _isMouseDown = false;
+    // Tap to toggle: the climb as the last tap left it.
+    bool _toggledDown = false;
     bool _updateLightStrength = false;
     float _internalFlickeringDuration = 0;
     RandomSineFlickering _flickering;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/core/ServiceInterfaces.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/state/ConfigService.h"
 #include "game/state/Game.h"
 #include "game/state/UserState.h"
 
@@ -126,7 +127,13 @@ void SwarmMediator::CheckCollectionAchievements() {
     const char* id = CollectionAchievementFor(total);
     if (!id) return;
     // Without an achievements service (a build or test without one) the tier is simply not reported.
-    if (IAchievementsService* achievements = TryGet<IAchievementsService>()) achievements->UnlockAchievement(id);
+    IAchievementsService* achievements = TryGet<IAchievementsService>();
+    if (!achievements) return;
+    std::string serviceId = id;
+    if (auto* config = TryGet<ConfigService>())
+        for (int i = 0; i < 4; ++i)
+            if (serviceId == COLLECTION_ACHIEVEMENT_IDS[i]) serviceId = config->GetGlobalString(COLLECTION_CONFIG_IDS[i], id);
+    achievements->UnlockAchievement(serviceId);
 }
 
 } // namespace lw

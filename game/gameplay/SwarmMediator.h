@@ -25,9 +25,11 @@ public:
     /// Totals of special wisps over all levels that earn the collection achievements, lowest first.
     static constexpr int COLLECTION_TIERS[4] = {1, 5, 15, 100};
     /// The game service's identifiers of those achievements, in the same order.
-    static constexpr const char* COLLECTION_ACHIEVEMENT_IDS[4] = {
-        "achievement_special_wisps_1", "achievement_special_wisps_5", "achievement_special_wisps_15",
-        "achievement_special_wisps_100"};
+    static constexpr const char* COLLECTION_ACHIEVEMENT_IDS[4] = {"lw_collect_1", "lw_collect_5", "lw_collect_15",
+                                                                   "lw_collect_100"};
+    /// Where the global configuration keeps the game service's identifiers, in the same order.
+    static constexpr const char* COLLECTION_CONFIG_IDS[4] = {"achievement.collect1", "achievement.collect5",
+                                                             "achievement.collect15", "achievement.collect100"};
 
     void OnRegister() override;
     void OnRemove() override;

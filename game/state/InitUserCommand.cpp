@@ -6,6 +6,7 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/core/ServiceInterfaces.h"
+#include "game/state/AssistOptions.h"
 #include "game/state/Configuration.h"
 #include "game/state/Game.h"
 #include "game/state/StorageService.h"
@@ -83,6 +84,7 @@ void InitUserCommand::Execute() {
     }
 
     user.gameStarts += 1;
+    AssistOptions::Load();
 
     if (user.gameStarts % GAMESTARTS_FOR_APPS_RATING == 0) {
         // Start-up runs before any screen's scene is loaded, so the request is also kept for the prompt to find

@@ -40,19 +40,24 @@ static ITextDisplay* FindTextInChildren(Object& o) {
     return nullptr;
 }
 
+static Text* FindUIText(Object& o) {
+    for (Transform* child : o.GetTransform().Children())
+        if (Text* t = child->GetObject().GetComponentInChildren<Text>(true)) return t;
+    return o.GetComponent<Text>();
+}
+
 void TextIDHelper::UpdateText() {
     if (textID.empty()) return;
-    ITextDisplay* text = FindTextInChildren(GetObject());
-    if (!text) text = FindText(GetObject());
-    if (text) {
-        text->SetText(Language::Instance().GetText(textID));
+    const Language& language = Language::Instance();
+    // The interface's text elements: the translation in the current language, whose script picks the font.
+    if (Text* ui = FindUIText(GetObject())) {
+        ui->text = language.GetText(textID);
+        ui->language = language.GetCurrent();
         return;
     }
-    // The interface's plain text element, with the language it is to be shaped in.
-    Text* plain = GetObject().GetComponentInChildren<Text>(true);
-    if (!plain) return;
-    plain->text = Language::Instance().GetText(textID);
-    plain->language = Language::Instance().GetCurrent();
+    ITextDisplay* text = FindTextInChildren(GetObject());
+    if (!text) text = FindText(GetObject());
+    if (text) text->SetText(language.GetText(textID));
 }
 
 } // namespace lw

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/tween/Tweens.h"
+#include "game/state/AssistOptions.h"
 
 namespace lw {
 
@@ -21,6 +22,8 @@ void PositionShaker::Reflect(Reflector& r) {
 }
 
 void PositionShaker::Shake(float duration) {
+    // Calm light: no shaking at all, for players whom a moving picture unsettles.
+    if (AssistOptions::CalmLight()) return;
     Tweens::Kill(&GetTransform());
     RemoveOffset();
     _duration = duration;
