@@ -4,6 +4,7 @@
 // light runs out. Films play the build's short test video (2 s), written into copies of the real scenes.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoDecoder.h"
 #include "game/gameplay/LevelDarkOverlayView.h"
 #include "game/gameplay/LevelIntroFadeFromBlack.h"
 #include "game/gameplay/Tutorial.h"
@@ -303,6 +305,35 @@ TEST_F(PresentationTest, TheCreditsRollInTheCreditsLevelAndTheBackKeyClosesThem)
     EXPECT_FALSE(credits->credits->ActiveSelf());
     EXPECT_EQ(hidden, (std::vector<std::vector<UIScreenId>>{{UIScreenId::Menu}}));
     EXPECT_EQ(LoadedNames().back(), "Credits") << "closing the roll leaves the level playing";
+}
+
+TEST_F(PresentationTest, EveryFilmOutlastsItsNarrationInEveryLanguage) {
+    // The film's end stops every sound, so a narration longer than its film would be cut off.
+    const struct {
+        const char* film;
+        const char* voice;
+    } films[] = {{"cutscene_01", "VoiceOverCutscene1"}, {"cutscene_02", "VoiceOverCutscene2"},
+                 {"cutscene_03", "VoiceOverCutscene3"}, {"cutscene_04", "VoiceOverCutscene4"},
+                 {"cutscene_05", "VoiceOverCutscene5"}, {"outro", "VoiceOverOutro"}};
+    for (const auto& f : films) {
+        auto video = VideoDecoder::Open(Resources::FindFile(std::string("video/") + f.film, {".webm"}));
+        ASSERT_NE(video, nullptr) << f.film << " is baked";
+        EXPECT_EQ(video->Width(), 960) << f.film;
+        EXPECT_EQ(video->Height(), 540) << f.film;
+        EXPECT_GE(video->Duration(), 15.0) << f.film;
+        EXPECT_LE(video->Duration(), 40.0) << f.film;
+        EXPECT_TRUE(video->HasAudio()) << f.film << " carries its sound bed";
+        for (const std::string& code : Language::supportedLanguages) {
+            const std::string file = Resources::FindFile("audio/voices/" + code + "/" + f.voice, {".ogg", ".wav"});
+            SF_INFO info{};
+            SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+            ASSERT_NE(sound, nullptr) << code << " " << f.voice;
+            sf_close(sound);
+            const double seconds = static_cast<double>(info.frames) / info.samplerate;
+            EXPECT_GT(seconds, 3.0) << code << " " << f.voice;
+            EXPECT_LT(seconds + 0.5, video->Duration()) << code << " " << f.voice << " in " << f.film;
+        }
+    }
 }
 
 class LevelPresentationTest : public LevelSceneFixture {
