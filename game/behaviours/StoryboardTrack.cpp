@@ -24,7 +24,9 @@ void StoryboardTrack::Reflect(Reflector& r) {
 }
 
 namespace {
-float SmoothStep(float u) { return u * u * (3 - 2 * u); }
+float SmoothStep(float u) {
+    return u * u * (3 - 2 * u);
+}
 } // namespace
 
 Vec2 StoryboardTrack::PathAt(const std::vector<Vec3>& keys, double t) {
@@ -43,7 +45,8 @@ Vec2 StoryboardTrack::PathAt(const std::vector<Vec3>& keys, double t) {
     // Catmull-Rom through the neighbours, so the object never stops at a key.
     auto curve = [u](float p0, float p1, float p2, float p3) {
         float u2 = u * u, u3 = u2 * u;
-        return 0.5f * (2 * p1 + (-p0 + p2) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * u2 + (-p0 + 3 * p1 - 3 * p2 + p3) * u3);
+        return 0.5f *
+               (2 * p1 + (-p0 + p2) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * u2 + (-p0 + 3 * p1 - 3 * p2 + p3) * u3);
     };
     return {curve(before.y, a.y, b.y, after.y), curve(before.z, a.z, b.z, after.z)};
 }

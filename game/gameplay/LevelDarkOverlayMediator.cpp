@@ -9,9 +9,8 @@ void LevelDarkOverlayMediator::OnRegister() {
         const float* seconds = e.Data<float>();
         ViewAs<LevelDarkOverlayView>().FadeToBlack(seconds ? *seconds : LevelDarkOverlayView::CANCEL_DURATION);
     });
-    AddContextListener(EventId::LEVEL_FADE_OUT_CANCEL, [this] {
-        ViewAs<LevelDarkOverlayView>().CancelFade(LevelDarkOverlayView::CANCEL_DURATION);
-    });
+    AddContextListener(EventId::LEVEL_FADE_OUT_CANCEL,
+                       [this] { ViewAs<LevelDarkOverlayView>().CancelFade(LevelDarkOverlayView::CANCEL_DURATION); });
 }
 
 } // namespace lw

@@ -7,7 +7,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(LevelDarkOverlayView);
 
-void LevelDarkOverlayView::Reflect(Reflector& r) { r.Field("overlay", overlay); }
+void LevelDarkOverlayView::Reflect(Reflector& r) {
+    r.Field("overlay", overlay);
+}
 
 void LevelDarkOverlayView::FadeToBlack(float duration) {
     if (!overlay) return;

@@ -57,7 +57,9 @@ void CreditsContent::OnEnable() {
     _languageChanged = Language::OnLanguageChanged.Subscribe([this] { UpdateText(); });
 }
 
-void CreditsContent::OnDisable() { Language::OnLanguageChanged.Unsubscribe(_languageChanged); }
+void CreditsContent::OnDisable() {
+    Language::OnLanguageChanged.Unsubscribe(_languageChanged);
+}
 
 void CreditsContent::Update() {
     if (scrollSpeed <= 0) return;

@@ -7,7 +7,9 @@
 
 namespace lw {
 
-CreditsView& CreditsMediator::view() const { return ViewAs<CreditsView>(); }
+CreditsView& CreditsMediator::view() const {
+    return ViewAs<CreditsView>();
+}
 
 void CreditsMediator::OnRegister() {
     UIScreenMediator::OnRegister();

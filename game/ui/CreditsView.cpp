@@ -20,7 +20,9 @@ void CreditsView::Reflect(Reflector& r) {
     r.Field("showOnStart", showOnStart);
 }
 
-RectTransform* CreditsView::Rect(Object* o) const { return o ? o->GetComponent<RectTransform>() : nullptr; }
+RectTransform* CreditsView::Rect(Object* o) const {
+    return o ? o->GetComponent<RectTransform>() : nullptr;
+}
 
 float CreditsView::ScreenWidth() const {
     const Canvas* canvas = GetObject().GetComponentInParent<Canvas>();
@@ -77,13 +79,15 @@ void CreditsView::Hide() {
         done();
         return;
     }
-    Tweens::To([panel] { return panel->anchoredPosition.x; }, [panel](float x) { panel->anchoredPosition.x = x; },
-               0.0f, UI_TRANSITION_DURATION)
+    Tweens::To([panel] { return panel->anchoredPosition.x; }, [panel](float x) { panel->anchoredPosition.x = x; }, 0.0f,
+               UI_TRANSITION_DURATION)
         .SetEase(_ease)
         .SetLink(*mainContent)
         .OnComplete(done);
 }
 
-void CreditsView::Close() { onClose.Raise(); }
+void CreditsView::Close() {
+    onClose.Raise();
+}
 
 } // namespace lw

@@ -13,6 +13,8 @@ void CutsceneMediator::OnRegister() {
     view.Init();
 }
 
-void CutsceneMediator::OnRemove() { ViewAs<CutsceneView>().onEnd.Unsubscribe(_endHandle); }
+void CutsceneMediator::OnRemove() {
+    ViewAs<CutsceneView>().onEnd.Unsubscribe(_endHandle);
+}
 
 } // namespace lw

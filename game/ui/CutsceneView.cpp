@@ -165,12 +165,15 @@ std::vector<std::pair<float, std::string>> CutsceneView::TimeSentences(const std
         size_t end = SentenceEnd(text, from);
         if (end == std::string::npos) end = text.size();
         // Closing quotes and brackets stay with their sentence.
-        while (end < text.size() && (text[end] == '"' || text[end] == ')')) ++end;
+        while (end < text.size() && (text[end] == '"' || text[end] == ')'))
+            ++end;
         std::string s = Trimmed(text.substr(from, end - from));
         // A sentence of a word or two ("Komm!") rides with the one before it.
         if (!s.empty()) {
-            if (!sentences.empty() && Letters(s) < 8) sentences.back() += " " + s;
-            else sentences.push_back(s);
+            if (!sentences.empty() && Letters(s) < 8)
+                sentences.back() += " " + s;
+            else
+                sentences.push_back(s);
         }
         from = end;
     }

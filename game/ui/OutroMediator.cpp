@@ -17,6 +17,8 @@ void OutroMediator::OnRegister() {
     });
 }
 
-void OutroMediator::OnRemove() { ViewAs<OutroView>().onClose.Unsubscribe(_closeHandle); }
+void OutroMediator::OnRemove() {
+    ViewAs<OutroView>().onClose.Unsubscribe(_closeHandle);
+}
 
 } // namespace lw

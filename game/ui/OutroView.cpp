@@ -87,6 +87,8 @@ void OutroView::OnSkip() {
     }
 }
 
-void OutroView::OnClose() { onClose.Raise(); }
+void OutroView::OnClose() {
+    onClose.Raise();
+}
 
 } // namespace lw

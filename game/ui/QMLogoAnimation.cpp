@@ -9,7 +9,9 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(QMLogoAnimation);
 
-void QMLogoAnimation::Reflect(Reflector& r) { r.Field("fogs", fogs); }
+void QMLogoAnimation::Reflect(Reflector& r) {
+    r.Field("fogs", fogs);
+}
 
 void QMLogoAnimation::Awake() {
     for (auto& fog : fogs)

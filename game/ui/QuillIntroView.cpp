@@ -37,7 +37,9 @@ void QuillIntroView::OnDestroy() {
     View::OnDestroy();
 }
 
-void QuillIntroView::OnSkipClick() { onSkip.Raise(); }
+void QuillIntroView::OnSkipClick() {
+    onSkip.Raise();
+}
 
 void QuillIntroView::LoadHome() {
     // The timer, the skip and the animation's end may all arrive: home opens and the intro unloads once.

@@ -8,8 +8,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/core/View.h"
 #include "engine/ui/Button.h"
+#include "game/core/View.h"
 #include "game/ui/QMLogoAnimation.h"
 
 namespace lw {

@@ -14,6 +14,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/video/VideoDecoder.h"
 #include "game/gameplay/LevelDarkOverlayView.h"
@@ -22,13 +23,12 @@
 #include "game/state/UIState.h"
 #include "game/state/UserState.h"
 #include "game/state/WorldConfigService.h"
-#include "engine/ui/RectTransform.h"
 #include "game/ui/CreditsContent.h"
 #include "game/ui/CreditsView.h"
 #include "game/ui/CutsceneView.h"
-#include "game/ui/UIScreenId.h"
 #include "game/ui/OutroView.h"
 #include "game/ui/QuillIntroView.h"
+#include "game/ui/UIScreenId.h"
 #include "game/ui/UITransitionMediator.h"
 #include "game/ui/UITransitionView.h"
 #include "tests/game/LevelSceneTests.h"
@@ -54,9 +54,11 @@ protected:
             for (auto& c : o["components"])
                 if (c.value("type", "") == "VideoPlayer") c["fields"]["file"] = TestVideo();
             if (o.contains("children"))
-                for (auto& child : o["children"]) walk(child);
+                for (auto& child : o["children"])
+                    walk(child);
         };
-        for (auto& o : scene["objects"]) walk(o);
+        for (auto& o : scene["objects"])
+            walk(o);
         fs::create_directories(dir / "scenes");
         std::ofstream(dir / "scenes" / (name + ".json")) << scene.dump();
         std::vector<std::string> roots = Resources::Roots();
@@ -227,8 +229,10 @@ TEST_F(PresentationTest, FilmSubtitlesFollowTheNarrationInThePlayersLanguage) {
     EXPECT_FLOAT_EQ(cues[0].first, 0);
     EXPECT_GT(cues[1].first, 3.5f);
     EXPECT_LT(cues[2].first, 8.5f);
-    const auto ja = CutsceneView::TimeSentences("\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x80\x82"
-                                                "\xE3\x81\x91\xE3\x81\x93\xE3\x81\x95\xE3\x81\x97\xE3\x81\x99\xE3\x81\x9B\xE3\x81\x9D\xE3\x81\x9F\xEF\xBC\x81", 4);
+    const auto ja = CutsceneView::TimeSentences(
+        "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x80\x82"
+        "\xE3\x81\x91\xE3\x81\x93\xE3\x81\x95\xE3\x81\x97\xE3\x81\x99\xE3\x81\x9B\xE3\x81\x9D\xE3\x81\x9F\xEF\xBC\x81",
+        4);
     ASSERT_EQ(ja.size(), 2u) << "full-width stops end sentences too";
     EXPECT_FLOAT_EQ(ja[1].first, 2.0f);
 
@@ -285,9 +289,9 @@ TEST_F(PresentationTest, TheCreditsRollInTheCreditsLevelAndTheBackKeyClosesThem)
     auto* roll = credits->credits->GetComponentInChildren<CreditsContent>();
     ASSERT_NE(roll, nullptr);
     const std::string& text = roll->GetObject().GetComponent<Text>()->text;
-    for (const char* line : {"Made with love by Quillmoor", "SDL2: zlib licence", "Box2D: MIT licence",
-                             "OpenAL Soft: LGPL-2.0+", "FFmpeg", "SQLite: public domain", "Noto Sans CJK",
-                             "DejaVu Sans", "TLWG", "eSpeak NG", "FluidSynth"})
+    for (const char* line :
+         {"Made with love by Quillmoor", "SDL2: zlib licence", "Box2D: MIT licence", "OpenAL Soft: LGPL-2.0+", "FFmpeg",
+          "SQLite: public domain", "Noto Sans CJK", "DejaVu Sans", "TLWG", "eSpeak NG", "FluidSynth"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     Frames(100); // the panel has slid in
     EXPECT_TRUE(credits->credits->ActiveInHierarchy());

@@ -87,7 +87,8 @@ fs::path CacheDir(const Options& o) {
     if (o.cache == "none") return {};
     if (!o.cache.empty()) return o.cache;
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "lanternwing" / "films";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "lanternwing" / "films";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".cache" / "lanternwing" / "films";
     return {};
 }
 
@@ -95,18 +96,27 @@ bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--scene") o.scene = next();
-        else if (a == "--out") o.out = next();
-        else if (a == "--seconds") o.seconds = std::atof(next().c_str());
-        else if (a == "--fps") o.fps = std::atoi(next().c_str());
+        if (a == "--scene")
+            o.scene = next();
+        else if (a == "--out")
+            o.out = next();
+        else if (a == "--seconds")
+            o.seconds = std::atof(next().c_str());
+        else if (a == "--fps")
+            o.fps = std::atoi(next().c_str());
         else if (a == "--size") {
             std::string s = next();
             if (std::sscanf(s.c_str(), "%dx%d", &o.width, &o.height) != 2) return false;
-        } else if (a == "--sound") o.sound = next();
-        else if (a == "--input") o.inputs.push_back(next());
-        else if (a == "--cache") o.cache = next();
-        else if (a == "--ffmpeg") o.ffmpeg = next();
-        else return false;
+        } else if (a == "--sound")
+            o.sound = next();
+        else if (a == "--input")
+            o.inputs.push_back(next());
+        else if (a == "--cache")
+            o.cache = next();
+        else if (a == "--ffmpeg")
+            o.ffmpeg = next();
+        else
+            return false;
     }
     return !o.scene.empty() && !o.out.empty() && o.seconds > 0 && o.fps > 0 && o.width > 0 && o.height > 0;
 }
@@ -216,7 +226,8 @@ int main(int argc, char** argv) {
     fs::create_directories(out.parent_path(), ec);
     fs::path cacheDir = CacheDir(o);
     fs::path cached = cacheDir.empty() ? fs::path() : cacheDir / (o.scene + "-" + h.Hex() + ".webm");
-    if (!cached.empty() && fs::exists(cached, ec) && fs::copy_file(cached, out, fs::copy_options::overwrite_existing, ec)) {
+    if (!cached.empty() && fs::exists(cached, ec) &&
+        fs::copy_file(cached, out, fs::copy_options::overwrite_existing, ec)) {
         std::printf("lw_filmbake: %s from the cache (%s)\n", o.scene.c_str(), h.Hex().c_str());
         return 0;
     }
