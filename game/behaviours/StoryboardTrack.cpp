@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/world/MeshLightSettings.h"
 
 namespace lw {
 
@@ -18,6 +19,7 @@ void StoryboardTrack::Reflect(Reflector& r) {
     r.Field("path", path);
     r.Field("size", size);
     r.Field("fade", fade);
+    r.Field("dim", dim);
     r.Field("bob", bob);
     r.Field("bobSpeed", bobSpeed);
     r.Field("spin", spin);
@@ -76,6 +78,8 @@ void StoryboardTrack::Start() {
     GetObject().GetComponentsInChildren<SpriteRenderer>(_sprites, true);
     for (SpriteRenderer* s : _sprites)
         _spriteAlpha.push_back(s->color.a);
+    _lightSettings = GetComponent<MeshLightSettings>();
+    if (_lightSettings) _fill = _lightSettings->FillColor;
     _started = true;
     Seek(0);
 }
@@ -98,6 +102,11 @@ void StoryboardTrack::Seek(double seconds) {
     tr.SetLocalPosition(p);
     if (!size.empty()) tr.SetLocalScale(_baseScale * ValueAt(size, seconds, 1));
     if (spin != 0) tr.SetLocalRotation({0, 0, static_cast<float>(std::fmod(spin * seconds, 360.0))});
+    if (!dim.empty() && _lightSettings) {
+        const float f = std::max(ValueAt(dim, seconds, 1), 0.0f);
+        _lightSettings->FillColor = {_fill.r * f, _fill.g * f, _fill.b * f, _fill.a};
+        _lightSettings->ApplyGlobalBrightness();
+    }
     if (!fade.empty()) {
         float alpha = std::clamp(ValueAt(fade, seconds, 1), 0.0f, 1.0f);
         for (size_t i = 0; i < _sprites.size(); ++i)

@@ -6,7 +6,8 @@
 // its first value, after the last key its last. A gentle bob and a steady spin make things breathe.
 //
 // Keys: path (t, x, y), size (t, factor of the authored scale), fade (t, opacity of every sprite on the object
-// and below it). t is seconds from the scene's start.
+// and below it), dim (t, factor of the light map's fill colour, on a camera with the light map: how much of
+// the dark scene shows where no light falls). t is seconds from the scene's start.
 
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 namespace lw {
 
+class MeshLightSettings;
 class SpriteRenderer;
 
 class StoryboardTrack final : public Component {
@@ -30,6 +32,7 @@ public:
     std::vector<Vec3> path;
     std::vector<Vec2> size;
     std::vector<Vec2> fade;
+    std::vector<Vec2> dim;
     /// Height of the bob in units and its cycles per second.
     float bob = 0;
     float bobSpeed = 0.5f;
@@ -49,6 +52,8 @@ private:
     float _bobPhase = 0;
     std::vector<SpriteRenderer*> _sprites;
     std::vector<float> _spriteAlpha;
+    MeshLightSettings* _lightSettings = nullptr;
+    Color _fill;
 };
 
 } // namespace lw

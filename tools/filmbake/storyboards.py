@@ -39,7 +39,7 @@ class Film:
         self.next_id += 1
         return self.next_id
 
-    def camera(self, path, fill=None):
+    def camera(self, path, fill=None, dim=None):
         fog, default_fill, _ = PALETTES[self.world]
         cam = {"name": "Main Camera", "id": 10, "tag": "MainCamera", "position": [path[0][1], path[0][2], -10],
                "components": [
@@ -52,7 +52,7 @@ class Film:
                    {"type": "MeshLightCameraBehaviour", "id": 13, "fields": {
                        "_lightMask": 4096, "_silhouetteMask": 2048, "_ambientMask": 8192, "_backMask": 0,
                        "levelSettings": 2}},
-                   {"type": "StoryboardTrack", "fields": {"path": path}}]}
+                   {"type": "StoryboardTrack", "fields": {"path": path, **({"dim": dim} if dim else {})}}]}
         self.objects.append(cam)
 
     def backdrop(self, x0, x1):
@@ -169,7 +169,9 @@ def follow(leader, lag, ox, oy, wobble, t0, t1, phase):
 
 def film01():
     f = Film("Film01", 1, 26)
-    f.camera([[0, 0, 0], [12, 0, 0], [19, 3, 0.3], [26, 14, 0.5]])
+    # The great darkness falls as the wisps fly away, and lifts a little as the guide sets off.
+    f.camera([[0, 0, 0], [12, 0, 0], [19, 3, 0.3], [26, 14, 0.5]],
+             dim=[[0, 1.1], [8, 1.1], [12, 0.35], [17, 0.35], [24, 0.75]])
     f.backdrop(-10, 40)
     for i, (x, s) in enumerate([(-7, 1.0), (6.5, 1.2), (14, 0.9)]):
         f.sprite("world1/tree_trunk", [x, -5.8, 1.0], s * 1.1, [0.03, 0.06, 0.07, 1], order=1)
@@ -309,7 +311,8 @@ def film05():
 
 def outro():
     f = Film("Outro", 1, 24)
-    f.camera([[0, 0, 1], [20, 8, 1.5]])
+    # The light comes home: the whole land brightens.
+    f.camera([[0, 0, 1], [20, 8, 1.5]], dim=[[0, 0.8], [6, 1.2], [20, 1.8]])
     f.backdrop(-10, 30)
     f.sprite("gameplay/goal_portal", [4, 2, 0.4], 3.2, [1, 0.92, 0.7, 1], order=4)
     f.light("Lantern", [4, 2, 0], 6, [1, 0.88, 0.6, 1], track={"size": [[0, 1], [6, 2.2], [20, 3.2]]})
