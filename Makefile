@@ -20,7 +20,9 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# The build's chatter goes to a log (shown when the build fails), so a run shows only the game's own lines.
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) > $(BUILD_DIR)/$(PRESET)/build.log 2>&1 || { cat $(BUILD_DIR)/$(PRESET)/build.log; exit 1; }
 	@bash scripts/run-game $(BUILD_DIR)/$(PRESET) $(ARGS)
 
 test: build

@@ -22,6 +22,7 @@
 #include "game/core/Boot.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/world/LevelLayers.h"
 #include "game/world/LightController.h"
 
 namespace {
@@ -79,6 +80,8 @@ Level& Shared() {
                 b2FixtureDef fd;
                 fd.isSensor = c->IsTrigger();
                 fd.density = 1;
+                // The game's collision matrix keeps wisps apart; Box2D's own groups do the same here.
+                if (c->CollisionLayer() == LevelLayers::SWARM) fd.filter.groupIndex = -1;
                 b2CircleShape circle;
                 b2PolygonShape box;
                 if (auto* cc = dynamic_cast<CircleCollider2D*>(c)) {

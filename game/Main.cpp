@@ -2,8 +2,11 @@
 // the loop (windowed, or headless with fixed frames).
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <random>
 
+#include "engine/core/Allocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,8 +15,25 @@
 #include "game/app/CommandLine.h"
 #include "game/app/GameBoot.h"
 
+// The game counts its heap allocations for --stats (steady play should make none per frame).
+void* operator new(std::size_t n) {
+    lw::Allocations::Counter().fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    lw::Allocations::Counter().fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
 int main(int argc, char** argv) {
     using namespace lw;
+    Allocations::Counted() = true;
     CommandLine cmd = CommandLine::Parse(argc, argv);
     if (cmd.help) {
         std::fputs(CommandLine::Usage(), stdout);
@@ -41,6 +61,7 @@ int main(int argc, char** argv) {
     app.render = cmd.render;
     app.frames = cmd.frames ? *cmd.frames : -1;
     app.screenshot = cmd.screenshot;
+    app.stats = cmd.stats;
     if (!Application::Start(app)) return 1;
 
     int code = BootGame(engine, cmd, app);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -32,7 +33,14 @@ Engine::~Engine() {
         _scenes->RemoveScene(*s);
     }
     _routines.reset();
-    _systems.clear();
+    // Newest first; a system going away is no longer found by the ones still being torn down.
+    while (!_systems.empty()) {
+        std::unique_ptr<EngineSystem> sys = std::move(_systems.back());
+        _systems.pop_back();
+        std::replace(_slots.begin(), _slots.end(), sys.get(), static_cast<EngineSystem*>(nullptr));
+        sys.reset();
+    }
+    _slots.clear();
     _scenes.reset();
     Resources::ClearCache();
     _instance = nullptr;
@@ -118,6 +126,10 @@ void Engine::ForEachActiveComponent(void (Component::*fn)(), uint32_t hook) {
 }
 
 void Engine::Frame(double realDelta) {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    const auto frameStart = Clock::now();
+    _timings = {};
     int steps = Time::BeginFrame(realDelta);
     _scenes->Update();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->BeginFrame();
@@ -125,7 +137,9 @@ void Engine::Frame(double realDelta) {
     for (int s = 0; s < steps; ++s) {
         Time::BeginFixedStep();
         ForEachActiveComponent(&Component::FixedUpdate, HOOK_FIXED_UPDATE);
+        const auto physicsStart = Clock::now();
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(Time::FixedDeltaTime());
+        _timings.physics += seconds(physicsStart, Clock::now());
         Time::EndFixedStep();
         RunStarts();
     }
@@ -134,11 +148,15 @@ void Engine::Frame(double realDelta) {
     _routines->Tick(false);
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Tweens();
     ForEachActiveComponent(&Component::LateUpdate, HOOK_LATE_UPDATE);
-    if (_settings.render)
+    if (_settings.render) {
+        const auto renderStart = Clock::now();
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
+        _timings.render = seconds(renderStart, Clock::now());
+    }
     _routines->Tick(true);
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndFrame();
     FlushDestroyed();
+    _timings.total = seconds(frameStart, Clock::now());
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -19,6 +20,15 @@ namespace lw {
 
 class SceneManager;
 class RoutineScheduler;
+
+/// Main-thread times of the last frame, in seconds.
+struct FrameTimings {
+    double total = 0;
+    /// The fixed steps of the engine systems (the physics world's step among them).
+    double physics = 0;
+    /// The systems' drawing (cameras, overlays).
+    double render = 0;
+};
 
 struct EngineSettings {
     bool headless = false;
@@ -84,24 +94,28 @@ public:
 
     /// Runs one frame of realDelta seconds.
     void Frame(double realDelta);
+    const FrameTimings& LastFrameTimings() const { return _timings; }
     /// Broadcasts OnApplicationPause to every active component.
     void SetApplicationPaused(bool paused);
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
-    /// The system of type T, created on first use.
+    /// The system of type T, created on first use. Each system type has its own slot, so finding one is an
+    /// index, not a search.
     template <class T> T& System() {
-        for (auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        const size_t slot = SystemSlot<T>();
+        if (slot < _slots.size() && _slots[slot]) return *static_cast<T*>(_slots[slot]);
+        // The constructor may ask for other systems (which may grow the slots): fill this slot afterwards.
         auto sys = std::make_unique<T>();
         T& ref = *sys;
         _systems.push_back(std::move(sys));
+        if (slot >= _slots.size()) _slots.resize(slot + 1, nullptr);
+        _slots[slot] = &ref;
         return ref;
     }
     template <class T> T* FindSystem() {
-        for (auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const size_t slot = SystemSlot<T>();
+        return slot < _slots.size() ? static_cast<T*>(_slots[slot]) : nullptr;
     }
 
     RoutineScheduler& Routines() { return *_routines; }
@@ -112,6 +126,16 @@ public:
     void UnloadSceneNow(Scene& scene);
 
 private:
+    static size_t NextSystemSlot() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class T> static size_t SystemSlot() {
+        static_assert(std::is_base_of_v<EngineSystem, T>);
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
+
     void RunStarts();
     void ForEachActiveComponent(void (Component::*fn)(), uint32_t hook);
     void FlushDestroyed();
@@ -123,11 +147,14 @@ private:
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<RoutineScheduler> _routines;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
+    /// The systems by type slot (null where that type has none yet).
+    std::vector<EngineSystem*> _slots;
     std::vector<WeakPtr<Component>> _pendingStart;
     std::vector<Object*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<Scene*> _sweepScenes;
     bool _quitRequested = false;
+    FrameTimings _timings;
     static inline Engine* _instance = nullptr;
 };
 

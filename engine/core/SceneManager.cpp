@@ -102,6 +102,8 @@ bool SceneManager::Step(AsyncOperation& op) {
             return true;
         }
         op._data = std::make_shared<const json>(std::move(parsed));
+        for (const DataHooks& h : Hooks())
+            if (h.read) h.read(*op._data);
         op._loader = std::make_unique<SceneLoader>(*op._building, op._name);
         op._stage = Stage::Build;
         op._progress = 0.1f;
@@ -140,6 +142,8 @@ bool SceneManager::Step(AsyncOperation& op) {
         op._scene = &scene;
         _active = &scene;
         _engine.ActivateScene(scene);
+        for (const DataHooks& h : Hooks())
+            if (h.activated) h.activated();
         Finish(op, false);
         return true;
     }

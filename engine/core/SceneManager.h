@@ -3,6 +3,7 @@
 // activation), unloads them asynchronously, or loads one as the only scene. Loaded scenes are kept in load
 // order; the last one loaded is the content scene and, by default, the active one for new objects.
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -84,7 +85,19 @@ public:
     void RemoveScene(Scene& scene);
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
 
+    /// Hooks that see a scene's data as soon as it is read, before anything of it is built (the renderer
+    /// starts reading the atlases it names on worker threads), and once it has been activated.
+    struct DataHooks {
+        void (*read)(const nlohmann::json& data) = nullptr;
+        void (*activated)() = nullptr;
+    };
+    static void AddDataHooks(DataHooks hooks) { Hooks().push_back(hooks); }
+
 private:
+    static std::vector<DataHooks>& Hooks() {
+        static std::vector<DataHooks> hooks;
+        return hooks;
+    }
     bool Step(AsyncOperation& op);
     void Finish(AsyncOperation& op, bool failed);
 

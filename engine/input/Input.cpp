@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -88,14 +89,73 @@ void Input::Feed(const SDL_Event& e) {
         Push({k, static_cast<int64_t>(e.tfinger.fingerId), p});
         break;
     }
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        // Held arrows and Tab repeat, so a player can sweep along a row of buttons.
+        auto nav = [this](NavKey k) { Push({RawKind::Nav, static_cast<int64_t>(k), {}}); };
+        switch (key) {
+        case SDLK_UP: nav(NavKey::Up); break;
+        case SDLK_DOWN: nav(NavKey::Down); break;
+        case SDLK_LEFT: nav(NavKey::Left); break;
+        case SDLK_RIGHT: nav(NavKey::Right); break;
+        case SDLK_TAB: nav((e.key.keysym.mod & KMOD_SHIFT) != 0 ? NavKey::Previous : NavKey::Next); break;
+        default: break;
+        }
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_SPACE) Push({RawKind::SpaceDown, 0, {}});
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Push({RawKind::Back, 0, {}});
+        if (key == SDLK_SPACE) {
+            Push({RawKind::SpaceDown, 0, {}});
+            nav(NavKey::Submit);
+        }
+        if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) == 0) nav(NavKey::Submit);
+        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) Push({RawKind::Back, 0, {}});
         break;
+    }
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_SPACE) Push({RawKind::SpaceUp, 0, {}});
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+        // Opening the controller is what makes SDL send its button events.
+        if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        auto nav = [this](NavKey k) { Push({RawKind::Nav, static_cast<int64_t>(k), {}}); };
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            // A flies like the space bar and presses the focused button.
+            Push({down ? RawKind::PadADown : RawKind::PadAUp, 0, {}});
+            if (down) nav(NavKey::Submit);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            if (down) Push({RawKind::Back, 0, {}});
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) nav(NavKey::Up); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) nav(NavKey::Down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) nav(NavKey::Left); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) nav(NavKey::Right); break;
+        default: break;
+        }
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const bool horizontal = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+        if (!horizontal && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+        // Hysteresis: a push past 60 % steps once; the stick must come back under 30 % before the next step.
+        const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+        int& state = horizontal ? _stickX : _stickY;
+        int dir = v > 0.6f ? 1 : v < -0.6f ? -1 : state;
+        if (std::abs(v) < 0.3f) dir = 0;
+        if (dir != state && dir != 0) {
+            const NavKey k = horizontal ? (dir > 0 ? NavKey::Right : NavKey::Left) : (dir > 0 ? NavKey::Down : NavKey::Up);
+            Push({RawKind::Nav, static_cast<int64_t>(k), {}});
+        }
+        state = dir;
+        break;
+    }
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -163,7 +223,7 @@ void Input::End(int64_t id, Vec2 p, TouchPhase phase) {
 }
 
 void Input::UpdateHeld() {
-    bool held = _mouseHeld || _spaceHeld;
+    bool held = _mouseHeld || _spaceHeld || _padHeld;
     for (const LiveTouch& t : _live)
         if (t.touch.fingerId != MOUSE_FINGER_ID && IsDown(t.touch) && !t.endPending) held = true;
     if (held && !_wasHeld) _frame.pointerPressed = true;
@@ -183,6 +243,7 @@ void Input::BuildLiveFrame() {
         }
     }
     _frame.pointerPressed = _frame.pointerReleased = _frame.backPressed = false;
+    _frame.navPressed = 0;
     _processing.swap(_raw);
     _raw.clear();
     for (const RawEvent& e : _processing) {
@@ -219,6 +280,15 @@ void Input::BuildLiveFrame() {
         case RawKind::SpaceUp:
             _spaceHeld = false;
             break;
+        case RawKind::PadADown:
+            _padHeld = true;
+            break;
+        case RawKind::PadAUp:
+            _padHeld = false;
+            break;
+        case RawKind::Nav:
+            _frame.navPressed |= static_cast<uint32_t>(e.id) & NAV_KEY_MASK;
+            break;
         case RawKind::Back:
             _frame.backPressed = true;
             break;
@@ -249,14 +319,31 @@ void Input::BuildLiveFrame() {
         _frame.touches.push_back(t.touch);
 }
 
+void Input::ClaimUiPress() {
+    // A finger or the mouse pressing a button is the button's, not the game's: the guide does not fly and a
+    // waiting level does not start when the player taps pause. The space bar and the gamepad are not at a place.
+    if (_frame.pointerPressed && !_spaceHeld && !_padHeld) {
+        auto* ui = Engine::Get().FindSystem<UISystem>();
+        const Vec2 at = _frame.pointerPosition;
+        if (_uiHitTest ? false : ui && ui->Raycast(at).handler) _pressOnUi = true;
+    }
+    if (!_pressOnUi) return;
+    if (_frame.pointerReleased || !_frame.pointerHeld) _pressOnUi = false;
+    _frame.pointerPressed = _frame.pointerHeld = _frame.pointerReleased = false;
+}
+
 void Input::BeginFrame() {
     BuildLiveFrame();
+    // Live input only: a replayed frame carries what was decided when it was recorded.
+    if (!_recorder.IsReplaying()) ClaimUiPress();
     if (_recorder.IsReplaying()) _recorder.NextReplayFrame(_frame);
     _recorder.Record(_frame);
     if (_pauseChanged) {
         _pauseChanged = false;
         Engine::Get().SetApplicationPaused(_paused);
     }
+    // The UI reads the same (possibly replayed) frame: taps and focus keys press its buttons.
+    if (auto* ui = Engine::Get().FindSystem<UISystem>()) ui->ProcessInput(_frame);
     Announce();
 }
 
@@ -363,6 +450,9 @@ const Touch* Input::FindTouch(int64_t fingerId) {
 bool Input::BackPressed() {
     return Get()._frame.backPressed;
 }
+bool Input::NavPressed(NavKey key) {
+    return Get()._frame.NavPressed(key);
+}
 bool Input::ApplicationPaused() {
     return Get()._paused;
 }
@@ -445,6 +535,9 @@ void Input::InjectSpace(bool held) {
 }
 void Input::InjectBack() {
     Get().Push({RawKind::Back, 0, {}});
+}
+void Input::InjectNav(NavKey key) {
+    Get().Push({RawKind::Nav, static_cast<int64_t>(key), {}});
 }
 void Input::InjectPause(bool paused) {
     Get().Push({paused ? RawKind::Pause : RawKind::Resume, 0, {}});

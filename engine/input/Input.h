@@ -63,6 +63,8 @@ public:
     static const Touch& GetTouch(int index);
     static const Touch* FindTouch(int64_t fingerId);
     static bool BackPressed();
+    /// A navigation key (arrows, Tab, Enter, Space, d-pad, gamepad A) went down this frame.
+    static bool NavPressed(NavKey key);
     static bool ApplicationPaused();
     static const InputFrame& Frame();
 
@@ -93,6 +95,7 @@ public:
     static void InjectTouch(int64_t fingerId, TouchPhase phase, Vec2 screenPosition);
     static void InjectSpace(bool held);
     static void InjectBack();
+    static void InjectNav(NavKey key);
     static void InjectPause(bool paused);
 
     // Recording and replay (see InputRecorder for the file format).
@@ -117,6 +120,9 @@ private:
         FingerCancel,
         SpaceDown,
         SpaceUp,
+        PadADown,
+        PadAUp,
+        Nav,
         Back,
         Pause,
         Resume
@@ -142,6 +148,7 @@ private:
     void Move(int64_t id, Vec2 position);
     void End(int64_t id, Vec2 position, TouchPhase phase);
     void UpdateHeld();
+    void ClaimUiPress();
 
     std::vector<RawEvent> _raw;
     std::vector<RawEvent> _processing;
@@ -151,6 +158,12 @@ private:
     std::vector<std::pair<int64_t, Vec2>> _fingerStarts;
     bool _mouseHeld = false;
     bool _spaceHeld = false;
+    bool _padHeld = false;
+    // The current press began on a UI button: the game does not see it as the primary pointer.
+    bool _pressOnUi = false;
+    // Left-stick direction per axis (-1, 0, 1), so one push of the stick is one navigation step.
+    int _stickX = 0;
+    int _stickY = 0;
     bool _wasHeld = false;
     Vec2 _mousePosition{};
     bool _paused = false;

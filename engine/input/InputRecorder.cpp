@@ -38,7 +38,7 @@ void InputRecorder::Record(const InputFrame& f) {
     _lastRecorded = f;
     _hasLast = true;
     _out << "F " << frame << ' ' << f.pointerHeld << ' ' << f.pointerPressed << ' ' << f.pointerReleased << ' '
-         << f.backPressed << ' ' << Num(f.pointerPosition.x) << ' ' << Num(f.pointerPosition.y) << ' '
+         << f.backPressed << ' ' << f.navPressed << ' ' << Num(f.pointerPosition.x) << ' ' << Num(f.pointerPosition.y) << ' '
          << f.touches.size();
     for (const Touch& t : f.touches)
         _out << ' ' << t.fingerId << ' ' << static_cast<int>(t.phase) << ' ' << Num(t.position.x) << ' '
@@ -61,10 +61,11 @@ bool InputRecorder::StartReplay(const std::string& path) {
         return false;
     }
     std::string line;
-    if (!std::getline(in, line) || line != HEADER) {
+    if (!std::getline(in, line) || (line != HEADER && line != HEADER_V1)) {
         Log::Error("[InputRecorder::StartReplay] Not an input recording: {0}", path);
         return false;
     }
+    const bool hasNav = line == HEADER;
     std::vector<Entry> entries;
     uint64_t end = 0;
     bool hasEnd = false;
@@ -82,8 +83,10 @@ bool InputRecorder::StartReplay(const std::string& path) {
         Entry e{};
         size_t n = 0;
         int held = 0, pressed = 0, released = 0, back = 0;
-        bool ok = kind == 'F' && (s >> e.frame >> held >> pressed >> released >> back >> e.input.pointerPosition.x >>
-                                  e.input.pointerPosition.y >> n);
+        uint32_t nav = 0;
+        bool ok = kind == 'F' && (s >> e.frame >> held >> pressed >> released >> back);
+        if (ok && hasNav) ok = static_cast<bool>(s >> nav) && (nav & ~NAV_KEY_MASK) == 0;
+        ok = ok && (s >> e.input.pointerPosition.x >> e.input.pointerPosition.y >> n);
         ok = ok && n <= 64 && (entries.empty() || e.frame > entries.back().frame);
         for (size_t i = 0; ok && i < n; ++i) {
             Touch t;
@@ -102,6 +105,7 @@ bool InputRecorder::StartReplay(const std::string& path) {
         e.input.pointerPressed = pressed != 0;
         e.input.pointerReleased = released != 0;
         e.input.backPressed = back != 0;
+        e.input.navPressed = nav;
         entries.push_back(std::move(e));
     }
     if (!hasEnd) end = entries.empty() ? 0 : entries.back().frame + 1; // cut short: replay what is there

@@ -2,9 +2,11 @@
 // InputRecorder: writes input frames to a file and reads them back, frame for frame.
 //
 // The file is text, one record per line:
-//   lanternwing-input 1                       header and format version
-//   F <frame> <held> <pressed> <released> <back> <px> <py> <n> { <fingerId> <phase> <x> <y> <dx> <dy> } x n
+//   lanternwing-input 2                       header and format version
+//   F <frame> <held> <pressed> <released> <back> <nav> <px> <py> <n> { <fingerId> <phase> <x> <y> <dx> <dy> } x n
 //   E <frames>                                end: the number of frames recorded
+// <nav> is the decimal NavKey bit set of the navigation keys pressed in the frame (arrows, Tab, Enter, Space,
+// the gamepad's d-pad and A). Version 1 files have no <nav> field; they still load, with no navigation keys.
 // <frame> counts from 0 at the start of the recording. A frame line is written only when the frame differs
 // from the one before; frames without a line repeat the last line exactly. Flags are 0/1, phases the numbers of
 // TouchPhase, numbers are written with nine significant digits so every float reads back bit for bit.
@@ -20,7 +22,8 @@ namespace lw {
 
 class InputRecorder final {
 public:
-    static constexpr const char* HEADER = "lanternwing-input 1";
+    static constexpr const char* HEADER = "lanternwing-input 2";
+    static constexpr const char* HEADER_V1 = "lanternwing-input 1";
 
     bool StartRecording(const std::string& path);
     /// Appends this frame (written only when it differs from the last one).

@@ -1,5 +1,8 @@
 #include "engine/physics/Collider2D.h"
 
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -103,7 +106,24 @@ void Collider2D::Reflect(Reflector& r) {
     r.Field("offset", _offset);
     r.Field("friction", _friction);
     r.Field("bounciness", _bounciness);
-    if (r.IsReading()) Refresh();
+    r.Field("collisionLayer", _collisionLayerName);
+    if (r.IsReading()) {
+        _collisionLayer = _collisionLayerName.empty() ? -1 : Layers::NameToLayer(_collisionLayerName);
+        if (!_collisionLayerName.empty() && _collisionLayer < 0)
+            Log::Error("[Collider2D] Unknown collision layer {0}", _collisionLayerName);
+        Refresh();
+    }
+}
+
+int Collider2D::CollisionLayer() const {
+    return _collisionLayer >= 0 ? _collisionLayer : GetObject().Layer();
+}
+
+void Collider2D::SetCollisionLayer(int layer) {
+    _collisionLayer = layer < 0 ? -1 : layer & 31;
+    _collisionLayerName = _collisionLayer < 0 ? std::string{} : Layers::LayerToName(_collisionLayer);
+    // Existing touches are judged again against the matrix.
+    for (b2Fixture* f : _fixtures) f->Refilter();
 }
 
 void Collider2D::OnEnable() {

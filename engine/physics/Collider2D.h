@@ -4,6 +4,7 @@
 // still pushes what it touches). The kinds (box, circle, polygon, edge) derive from it and describe their shape.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,9 @@ public:
     void SetFriction(float friction);
     float Bounciness() const { return _bounciness; }
     void SetBounciness(float bounciness);
+    /// The layer this collider has in the world's collision matrix: its object's layer unless set (-1 clears).
+    int CollisionLayer() const;
+    void SetCollisionLayer(int layer);
 
     /// The body this collider moves with, or null when it stands alone.
     Rigidbody2D* AttachedRigidbody() const { return _attached; }
@@ -62,6 +66,8 @@ private:
     Vec2 _offset{};
     float _friction = 0.4f;
     float _bounciness = 0;
+    std::string _collisionLayerName;
+    int _collisionLayer = -1;
 
     PhysicsWorld* _world = nullptr;
     Rigidbody2D* _attached = nullptr;

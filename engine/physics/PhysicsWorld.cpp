@@ -115,7 +115,7 @@ public:
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
         if (!a || !b) return true;
-        return _w.LayersCollide(a->GetObject().Layer(), b->GetObject().Layer());
+        return _w.LayersCollide(a->CollisionLayer(), b->CollisionLayer());
     }
 
 private:
@@ -130,7 +130,7 @@ PhysicsWorld::PhysicsWorld()
     _world->SetContactFilter(_filter.get());
     b2BodyDef def;
     _ground = _world->CreateBody(&def);
-    _layerMatrix.fill(0xFFFFFFFFu);
+    _layerMatrix = DefaultMatrix();
     _events.reserve(256);
     _scratchPairs.reserve(64);
 }
@@ -186,16 +186,34 @@ void PhysicsWorld::Unregister(FixedJoint2D& joint) {
     std::erase(_joints, &joint);
 }
 
-void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+static void SetPair(std::array<uint32_t, 32>& m, int a, int b, bool collide) {
     a &= 31;
     b &= 31;
     if (collide) {
-        _layerMatrix[static_cast<size_t>(a)] |= 1u << b;
-        _layerMatrix[static_cast<size_t>(b)] |= 1u << a;
+        m[static_cast<size_t>(a)] |= 1u << b;
+        m[static_cast<size_t>(b)] |= 1u << a;
     } else {
-        _layerMatrix[static_cast<size_t>(a)] &= ~(1u << b);
-        _layerMatrix[static_cast<size_t>(b)] &= ~(1u << a);
+        m[static_cast<size_t>(a)] &= ~(1u << b);
+        m[static_cast<size_t>(b)] &= ~(1u << a);
     }
+}
+
+std::array<uint32_t, 32>& PhysicsWorld::DefaultMatrix() {
+    static std::array<uint32_t, 32> m = [] {
+        std::array<uint32_t, 32> all;
+        all.fill(0xFFFFFFFFu);
+        return all;
+    }();
+    return m;
+}
+
+void PhysicsWorld::SetDefaultLayerCollision(int a, int b, bool collide) { SetPair(DefaultMatrix(), a, b, collide); }
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    SetPair(_layerMatrix, a, b, collide);
+    // Touches that exist are judged again against the new matrix.
+    for (Collider2D* c : _colliders)
+        for (b2Fixture* f : c->_fixtures) f->Refilter();
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {

@@ -73,9 +73,12 @@ public:
     /// True when a is drawn on top of b.
     bool IsDrawnAbove(const Object& a, const Object& b) const;
 
-    /// Whether colliders on these two layers touch at all (all pairs do by default).
+    /// The layer collision matrix: whether colliders on these two layers (their collision layers, see
+    /// Collider2D::CollisionLayer) touch or trigger at all. A pair that does not is never even made a contact.
     void SetLayerCollision(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
+    /// The matrix every new world starts from (all pairs collide unless the game says otherwise).
+    static void SetDefaultLayerCollision(int layerA, int layerB, bool collide);
 
 private:
     friend class Rigidbody2D;
@@ -97,6 +100,7 @@ private:
         std::array<ContactPoint2D, 2> contacts;
     };
 
+    static std::array<uint32_t, 32>& DefaultMatrix();
     b2World& World() { return *_world; }
     b2Body* GroundBody() { return _ground; }
     void Register(Rigidbody2D& body);

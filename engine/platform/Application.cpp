@@ -1,14 +1,22 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Allocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
+#include "engine/platform/FrameStats.h"
+#include "engine/render/RenderSystem.h"
 
 namespace lw {
 
@@ -22,6 +30,13 @@ std::vector<Handler>& Handlers() {
     return handlers;
 }
 int nextHandlerId = 0;
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 long framesRun = 0;
 bool started = false;
 Window window;
@@ -47,6 +62,8 @@ bool Application::Start(const AppSettings& settings) {
     SDL_LogSetOutputFunction(RouteSdlLog, nullptr);
     Uint32 systems = SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (settings.render) systems |= SDL_INIT_VIDEO;
+    // Gamepads in a window only: headless runs and tests must not depend on what is plugged in.
+    if (settings.render && !settings.window.headless) systems |= SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(systems) != 0) {
         Log::Error("[Application] SDL could not start: {0}", SDL_GetError());
         return false;
@@ -77,8 +94,16 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
     const bool headless = settings.window.headless;
     auto last = Clock::now();
     bool quit = false;
+    int restingFrames = 0;
+    // Windowed, a picture at rest is not drawn again; headless runs draw every frame (tests read them).
+    RenderSystem* render = settings.render && window.IsOpen() ? &engine.System<RenderSystem>() : nullptr;
+    if (render) render->SetRenderOnChange(!headless);
+    std::optional<FrameStats> stats;
+    if (settings.stats) stats.emplace(Allocations::Counted());
     while (!quit && !engine.QuitRequested() && (settings.frames < 0 || framesRun < settings.frames)) {
         auto frameStart = Clock::now();
+        const double cpuStart = stats ? ProcessCpuSeconds() : 0;
+        const uint64_t allocStart = Allocations::Count();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -91,6 +116,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
             case SDL_APP_WILLENTERBACKGROUND: engine.SetApplicationPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: engine.SetApplicationPaused(false); break;
             case SDL_WINDOWEVENT:
+                if (render) render->Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetApplicationPaused(true);
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetApplicationPaused(false);
                 window.HandleEvent(e);
@@ -110,28 +136,54 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
             // A stall (debugger, window drag) must not turn into a jump.
             if (dt > 0.1) dt = 0.1;
         }
-        // The window starts every frame at the night-blue backdrop; cameras draw over it.
-        if (window.IsOpen() && gl::Available()) {
-            gl::Viewport(0, 0, window.Width(), window.Height());
-            gl::ClearColor(0.04f, 0.07f, 0.12f, 1.0f);
-            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+        // The frame that writes the screenshot is always drawn.
+        const bool shotFrame = !settings.screenshot.empty() && settings.frames >= 0 && framesRun + 1 >= settings.frames;
+        if (render && shotFrame) render->Invalidate();
         engine.Frame(dt);
         if (settings.afterFrame) settings.afterFrame();
         ++framesRun;
+        const bool drawn = !render || render->LastFrameDrawn();
         bool lastFrame = (settings.frames >= 0 && framesRun >= settings.frames) || engine.QuitRequested();
         if (lastFrame && !settings.screenshot.empty() && window.IsOpen()) {
             if (window.SaveScreenshot(settings.screenshot))
                 Log::Info("[Application] Screenshot written to {0}", settings.screenshot);
         }
-        if (window.IsOpen()) window.Swap();
-        // Never run unthrottled: without vsync a windowed game sleeps to 60 frames per second.
-        if (!headless && !window.HasVsync()) {
+        // A frame that was not drawn is not presented: the window keeps the last picture.
+        const auto presentStart = Clock::now();
+        if (window.IsOpen() && drawn) window.Swap();
+        if (stats) {
+            const FrameTimings& t = engine.LastFrameTimings();
+            FrameSample sample;
+            sample.seconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
+            sample.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+            sample.physics = t.physics;
+            sample.render = t.render;
+            sample.update = std::max(0.0, t.total - t.physics - t.render);
+            sample.present = std::chrono::duration<double>(Clock::now() - presentStart).count();
+            if (render) {
+                sample.drawCalls = render->LastFrameStats().drawCalls;
+                sample.targetSwitches = render->LastFrameStats().targetSwitches;
+            }
+            sample.allocations = Allocations::Count() - allocStart;
+            sample.drawn = drawn;
+            std::string line = stats->Add(sample);
+            if (!line.empty()) std::printf("%s\n", line.c_str());
+        }
+        restingFrames = drawn ? 0 : restingFrames + 1;
+        if (headless) continue;
+        if (restingFrames >= 2) {
+            // At rest: sleep until input arrives or the idle tick is due (routines, audio and the fixed
+            // step still advance by the real time that passed).
+            SDL_WaitEventTimeout(nullptr, IDLE_TICK_MS);
+        } else if (!window.HasVsync() || !drawn) {
+            // Never run unthrottled: without vsync (or without a swap to wait on) the loop sleeps to 60 fps.
             auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(TARGET_FRAME_TIME));
             std::this_thread::sleep_until(target);
         }
     }
+    if (stats) std::printf("%s\n", stats->Closing().c_str());
+    std::fflush(stdout);
     return 0;
 }
 

@@ -21,6 +21,8 @@ struct AppSettings {
     int frames = -1;
     /// A PNG of the last frame, written before the loop ends.
     std::string screenshot;
+    /// Print frame statistics every second and at the end (--stats).
+    bool stats = false;
     /// Called once per frame before the engine frame (for tools that drive the game).
     std::function<void()> beforeFrame;
     /// Called once per frame after the engine frame has drawn, before the picture is shown (frame capture).
@@ -33,6 +35,8 @@ class Application final {
 public:
     static constexpr double HEADLESS_FRAME_TIME = 1.0 / 60.0;
     static constexpr double TARGET_FRAME_TIME = 1.0 / 60.0;
+    /// At rest the loop wakes this often (milliseconds) unless input comes first.
+    static constexpr int IDLE_TICK_MS = 50;
 
     /// Registers a handler for every platform event (input, window, UI); returns an id for removal.
     static int AddEventHandler(std::function<void(const SDL_Event&)> handler);

@@ -52,6 +52,7 @@ public:
     /// Frees every cached asset that only the cache still holds; returns how many were freed.
     static size_t UnloadUnusedAssets();
     static size_t CachedCount() { return Cache().size(); }
+    static bool IsCached(const std::string& key) { return Cache().count(key) != 0; }
     static void ClearCache() { Cache().clear(); }
 
 private:

@@ -80,6 +80,8 @@ void Window::Close() {
     if (!_window) return;
     // Pooled render textures belong to this context.
     RenderTexture::ClearPool();
+    if (_frameFence && gl::DeleteSync) gl::DeleteSync(static_cast<GLsync>(_frameFence));
+    _frameFence = nullptr;
     gl::Unload();
     if (_context) SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
@@ -91,7 +93,16 @@ void Window::Close() {
 }
 
 void Window::Swap() {
-    if (_window) SDL_GL_SwapWindow(_window);
+    if (!_window) return;
+    // At most one frame waits in the driver. Without a display's vsync (offscreen, some X servers) a software
+    // rasteriser would otherwise queue frame after frame, and their memory, as long as drawing runs ahead.
+    if (_frameFence && gl::ClientWaitSync) {
+        gl::ClientWaitSync(static_cast<GLsync>(_frameFence), GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        gl::DeleteSync(static_cast<GLsync>(_frameFence));
+        _frameFence = nullptr;
+    }
+    SDL_GL_SwapWindow(_window);
+    if (gl::FenceSync) _frameFence = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Window::RefreshSize() {

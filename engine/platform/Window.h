@@ -55,6 +55,8 @@ private:
 
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
+    /// The fence after the last swapped frame (a GLsync).
+    void* _frameFence = nullptr;
     int _width = 0;
     int _height = 0;
     bool _gles = false;

@@ -143,6 +143,40 @@ void DrawList::Upload(const std::vector<uint32_t>& indices) {
                    GL_STREAM_DRAW);
 }
 
+void FrameHash::Add(const void* data, size_t bytes) {
+    // Eight bytes at a time with a multiply-xorshift mix: fast enough for every vertex of a frame.
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = value;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t k;
+        std::memcpy(&k, p + i, 8);
+        h = (h ^ k) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    value = h;
+}
+
+bool DrawList::HashInto(FrameHash& hash) const {
+    hash.Add(_vertices.data(), _vertices.size() * sizeof(Vertex));
+    hash.Add(_indices.data(), _indices.size() * sizeof(uint32_t));
+    bool animated = false;
+    for (const Item& it : _items) {
+        hash.Add(it.material);
+        hash.Add(it.pass);
+        hash.Add(it.texture);
+        hash.Add(it.block);
+        hash.Add(it.sortingLayer);
+        hash.Add(it.sortingOrder);
+        hash.Add(it.firstIndex);
+        hash.Add(it.indexCount);
+        if (it.material && it.material->GetShader() && it.material->GetShader()->UsesTime()) animated = true;
+    }
+    if (_replacement && _replacement->UsesTime()) animated = true;
+    return animated;
+}
+
 void DrawList::Draw(const Mat4& view, const Mat4& projection, float targetWidth, float targetHeight,
                     RenderStats& stats) {
     if (_items.empty() || !gl::Available()) return;

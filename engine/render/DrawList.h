@@ -32,6 +32,15 @@ struct RenderStats {
     int triangles = 0;
     int vertices = 0;
     int cameras = 0;
+    /// Binds of a different render target (the window counts as one).
+    int targetSwitches = 0;
+};
+
+/// A running 64-bit hash of what a frame would draw.
+struct FrameHash {
+    uint64_t value = 1469598103934665603ull;
+    void Add(const void* data, size_t bytes);
+    template <class T> void Add(const T& v) { Add(&v, sizeof v); }
 };
 
 class DrawList final {
@@ -84,6 +93,8 @@ public:
     /// Sorts, batches and draws with the camera's matrices into the bound target.
     void Draw(const Mat4& view, const Mat4& projection, float targetWidth, float targetHeight, RenderStats& stats);
     size_t ItemCount() const { return _items.size(); }
+    /// Adds everything collected since Begin to the hash; true when an item's shader animates by itself.
+    bool HashInto(FrameHash& hash) const;
 
     /// Draws a full-target quad with the material (blits).
     void DrawFullScreen(const Material& material, const Texture* source, float targetWidth, float targetHeight,

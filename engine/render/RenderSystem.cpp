@@ -11,6 +11,9 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderProperties.h"
+#include "engine/render/Texture.h"
 
 namespace lw {
 
@@ -37,9 +40,10 @@ int RenderSystem::ScreenHeight() const {
     return !_screenOverride && Window::Current() ? Window::Current()->Height() : _screenHeight;
 }
 
-int RenderSystem::AddOverlay(int order, std::function<void()> draw) {
+int RenderSystem::AddOverlay(int order, std::function<void()> draw, std::function<bool(FrameHash&)> hash) {
     int id = _nextOverlay++;
-    _overlays.push_back({id, order, std::move(draw)});
+    _overlays.push_back({id, order, std::move(draw), std::move(hash)});
+    _haveSignature = false;
     std::stable_sort(_overlays.begin(), _overlays.end(), [](auto& a, auto& b) { return a.order < b.order; });
     return id;
 }
@@ -48,20 +52,96 @@ void RenderSystem::RemoveOverlay(int id) {
     std::erase_if(_overlays, [id](const Overlay& o) { return o.id == id; });
 }
 
+bool RenderSystem::FrameSignature(FrameHash& hash) {
+    hash.Add(ScreenWidth());
+    hash.Add(ScreenHeight());
+    hash.Add(ShaderProperties::Changes());
+    hash.Add(Texture::Uploads());
+    bool animated = false;
+    for (Camera* c : _sorted) {
+        if (!c->IsActiveAndEnabled()) continue;
+        hash.Add(c);
+        hash.Add(c->WorldToCameraMatrix());
+        hash.Add(c->ProjectionMatrix());
+        hash.Add(c->rect);
+        hash.Add(c->clearFlags);
+        hash.Add(c->backgroundColor);
+        hash.Add(c->cullingMask);
+        hash.Add(c->TargetTexture().get());
+        hash.Add(c->ReplacementShader().get());
+        for (auto& comp : c->GetObject().Components())
+            if (comp.get() != c && comp->IsActiveAndEnabled()) hash.Add(comp.get());
+        Transform& t = c->GetTransform();
+        const std::string* tag = c->ReplacementShader() ? &c->ReplacementTag() : nullptr;
+        _list.Begin(t.Position(), c->Forward(), c->ReplacementShader().get(), tag);
+        for (size_t i = 0; i < _renderers.size(); ++i) {
+            Renderer* r = _renderers[i];
+            if (!r->IsActiveAndEnabled()) continue;
+            if (!(c->cullingMask & (1u << r->GetObject().Layer()))) continue;
+            r->Collect(_list, *c);
+        }
+        animated = _list.HashInto(hash) || animated;
+    }
+    for (const Overlay& o : _overlays) {
+        if (!o.hash) return true;
+        animated = o.hash(hash) || animated;
+    }
+    return animated;
+}
+
+void RenderSystem::ClearBackdropIfNeeded() {
+    // The first camera that draws into the window clears it anyway when it clears all of it.
+    for (Camera* c : _sorted) {
+        if (!c->IsActiveAndEnabled() || c->TargetTexture()) continue;
+        bool full = c->rect.x <= 0 && c->rect.y <= 0 && c->rect.z >= 1 && c->rect.w >= 1;
+        if (full && c->clearFlags == CameraClearFlags::SolidColor) return;
+        break;
+    }
+    RenderTexture::SetActive(nullptr);
+    Graphics::Clear(true, true, _backdrop);
+    NoteDepthCleared(nullptr);
+}
+
+void RenderSystem::NoteDepthCleared(const void* target) {
+    _depthClearTarget = target;
+    _depthWritesAtClear = Shader::DepthWrites();
+    _depthClearValid = true;
+}
+
+bool RenderSystem::DepthStillClear(const void* target) const {
+    return _depthClearValid && _depthClearTarget == target && Shader::DepthWrites() == _depthWritesAtClear;
+}
+
 void RenderSystem::Render() {
     if (!Engine::Exists() || !Engine::Get().Settings().render || !gl::Available()) return;
-    _current = {};
     _sorted = _cameras;
     // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (no allocation per frame).
     for (size_t i = 1; i < _sorted.size(); ++i)
         for (size_t j = i; j > 0 && _sorted[j]->depth < _sorted[j - 1]->depth; --j)
             std::swap(_sorted[j], _sorted[j - 1]);
+    if (_renderOnChange) {
+        FrameHash hash;
+        bool animated = FrameSignature(hash);
+        if (!animated && _haveSignature && hash.value == _signature) {
+            // Nothing changed: the last picture stays; the counters keep describing it.
+            _drawn = false;
+            return;
+        }
+        _signature = hash.value;
+        _haveSignature = !animated;
+    }
+    _drawn = true;
+    _current = {};
+    _depthClearValid = false;
+    uint64_t switchesBefore = RenderTexture::Switches();
+    ClearBackdropIfNeeded();
     for (Camera* c : _sorted)
         if (c->IsActiveAndEnabled()) RenderCamera(*c);
     RenderTexture::SetActive(nullptr);
     for (size_t i = 0; i < _overlays.size(); ++i)
         _overlays[i].draw();
     RenderTexture::EndFrame();
+    _current.targetSwitches = static_cast<int>(RenderTexture::Switches() - switchesBefore);
     _last = _current;
 }
 
@@ -129,12 +209,20 @@ void RenderSystem::RenderCamera(Camera& camera) {
         gl::Enable(GL_SCISSOR_TEST);
         gl::Scissor(vx, vy, vw, vh);
     }
+    // The clear goes to the temporary source in a chain, else to the target.
+    const void* cleared = chain ? static_cast<const void*>(source.get()) : static_cast<const void*>(target);
+    const bool wholeTarget = chain || (vx == 0 && vy == 0 && vw >= tw && vh >= th);
     switch (camera.clearFlags) {
     case CameraClearFlags::SolidColor:
         Graphics::Clear(true, true, camera.backgroundColor);
+        if (wholeTarget) NoteDepthCleared(cleared);
         break;
     case CameraClearFlags::Depth:
-        Graphics::Clear(false, true, camera.backgroundColor);
+        // A depth buffer cleared earlier this frame that nothing has written into is clear already.
+        if (!wholeTarget || !DepthStillClear(cleared)) {
+            Graphics::Clear(false, true, camera.backgroundColor);
+            if (wholeTarget) NoteDepthCleared(cleared);
+        }
         break;
     case CameraClearFlags::Nothing:
         break;

@@ -46,14 +46,36 @@ public:
     int ScreenHeight() const;
 
     /// A drawing pass after the cameras (UI canvases); lower order draws first. Returns an id for removal.
-    int AddOverlay(int order, std::function<void()> draw);
+    /// hash adds what the pass would draw to a frame's hash (and returns true when it animates by itself);
+    /// a pass without one counts as changed every frame.
+    int AddOverlay(int order, std::function<void()> draw, std::function<bool(FrameHash&)> hash = {});
     void RemoveOverlay(int id);
 
     /// Scratch list for blits and overlays.
     DrawList& Scratch() { return _scratch; }
 
+    /// Render on change: a frame that would draw exactly what the last one drew is not drawn again (the
+    /// window keeps showing the last picture). Off by default; the windowed game turns it on.
+    void SetRenderOnChange(bool on) {
+        _renderOnChange = on;
+        _haveSignature = false;
+    }
+    bool RenderOnChange() const { return _renderOnChange; }
+    /// Whether the last Render drew (false: it found nothing changed).
+    bool LastFrameDrawn() const { return _drawn; }
+    /// The next frame is drawn whatever it holds (the window was exposed or resized).
+    void Invalidate() { _haveSignature = false; }
+    /// The window's colour under everything, cleared once per drawn frame unless the first camera that draws
+    /// to the window clears all of it itself.
+    void SetBackdrop(Color c) { _backdrop = c; }
+
 private:
     void DrawScene(Camera& camera);
+    /// The hash of what this frame would draw; true when something in it animates by itself.
+    bool FrameSignature(FrameHash& hash);
+    void ClearBackdropIfNeeded();
+    void NoteDepthCleared(const void* target);
+    bool DepthStillClear(const void* target) const;
 
     std::vector<Camera*> _cameras;
     std::vector<Renderer*> _renderers;
@@ -65,9 +87,19 @@ private:
     int _screenWidth = 1920;
     int _screenHeight = 1080;
     bool _screenOverride = false;
+    bool _renderOnChange = false;
+    bool _haveSignature = false;
+    bool _drawn = true;
+    uint64_t _signature = 0;
+    // The target whose depth buffer was last cleared this frame, and the depth writes counted then.
+    const void* _depthClearTarget = nullptr;
+    uint64_t _depthWritesAtClear = 0;
+    bool _depthClearValid = false;
+    Color _backdrop{0.04f, 0.07f, 0.12f, 1.0f};
     struct Overlay {
         int id, order;
         std::function<void()> draw;
+        std::function<bool(FrameHash&)> hash;
     };
     std::vector<Overlay> _overlays;
     int _nextOverlay = 1;

@@ -79,6 +79,7 @@ void RenderTexture::Allocate() {
     gl::GenFramebuffers(1, &_framebuffer);
     _fbGeneration = gl::Generation();
     gl::BindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    _boundFramebuffer = _framebuffer;
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _handle, 0);
     if (_desc.depthBits > 0) {
         gl::GenRenderbuffers(1, &_depth);
@@ -104,6 +105,7 @@ Bitmap RenderTexture::ReadPixels() {
     Bitmap img(_width, _height);
     if (!gl::Available()) return img;
     gl::BindFramebuffer(GL_FRAMEBUFFER, Framebuffer());
+    _boundFramebuffer = _framebuffer;
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels().data());
     img.FlipVertically();
@@ -114,8 +116,11 @@ Bitmap RenderTexture::ReadPixels() {
 void RenderTexture::SetActive(RenderTexture* target) {
     _active = target;
     if (!gl::Available()) return;
+    uint32_t fb = target ? target->Framebuffer() : 0;
+    if (fb != _boundFramebuffer) ++_switches;
+    _boundFramebuffer = fb;
     if (target) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
+        gl::BindFramebuffer(GL_FRAMEBUFFER, fb);
         gl::Viewport(0, 0, target->Width(), target->Height());
     } else {
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);

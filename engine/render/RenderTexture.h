@@ -56,6 +56,8 @@ public:
     static RenderTexture* Active() { return _active; }
     /// Binds a target (null: the window) and sets the viewport to all of it.
     static void SetActive(RenderTexture* target);
+    /// How many times a different framebuffer was bound, since the start.
+    static uint64_t Switches() { return _switches; }
 
     RenderTexture() = default;
     ~RenderTexture() override;
@@ -69,6 +71,8 @@ private:
     uint32_t _depth = 0;
     uint64_t _fbGeneration = 0;
     static inline RenderTexture* _active = nullptr;
+    static inline uint32_t _boundFramebuffer = 0;
+    static inline uint64_t _switches = 0;
 };
 
 } // namespace lw

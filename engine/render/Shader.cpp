@@ -125,6 +125,8 @@ std::shared_ptr<Shader> Shader::Create(const std::string& name, const std::strin
     auto s = std::make_shared<Shader>();
     s->_name = name;
     if (!s->Parse(text)) return nullptr;
+    // A shader that reads the clock changes its picture every frame even when nothing else moves.
+    s->_usesTime = text.find("_Time") != std::string::npos;
     return s;
 }
 
@@ -369,6 +371,7 @@ bool Shader::Bind(const Pass& pass, const ShaderInputs& in) const {
         gl::DepthFunc(ToGl(pass.zTest));
     }
     gl::DepthMask(pass.zWrite ? GL_TRUE : GL_FALSE);
+    if (pass.zWrite) ++_depthWrites;
     if (pass.cull == CullMode::Off) {
         gl::Disable(GL_CULL_FACE);
     } else {

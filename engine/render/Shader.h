@@ -101,6 +101,11 @@ public:
     const Pass* PassWithTag(const std::string& key, const std::string& value) const;
     const std::vector<std::string>& KeywordNames() const { return _keywords; }
     const ShaderProperties& Defaults() const { return _defaults; }
+    /// Counts binds of passes that write depth (a depth buffer nothing wrote into since its clear needs no
+    /// second clear).
+    static uint64_t DepthWrites() { return _depthWrites; }
+    /// Whether the shader reads _Time (it animates by itself).
+    bool UsesTime() const { return _usesTime; }
     const std::string& DefaultTextureName(const std::string& property) const;
 
     /// Binds the pass's program variant for the enabled keywords, sets its state and uniforms; false when
@@ -132,6 +137,8 @@ private:
     Program Compile(const Pass& pass, const std::vector<std::string>& defines) const;
 
     std::string _name;
+    bool _usesTime = false;
+    static inline uint64_t _depthWrites = 0;
     std::vector<Pass> _passes;
     std::vector<std::string> _keywords;
     ShaderProperties _defaults;

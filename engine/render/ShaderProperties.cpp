@@ -32,11 +32,22 @@ std::shared_ptr<Texture> ShaderProperties::GetTexture(const std::string& name) c
     return nullptr;
 }
 
+void ShaderProperties::Set(const std::string& name, Value v) {
+    auto it = _values.find(name);
+    if (it == _values.end()) {
+        _values.emplace(name, std::move(v));
+        ++_changes;
+    } else if (!(it->second == v)) {
+        it->second = std::move(v);
+        ++_changes;
+    }
+}
+
 void ShaderProperties::Merge(const ShaderProperties& other) {
     for (auto& [k, v] : other._values)
-        _values[k] = v;
+        Set(k, v);
     for (auto& k : other._keywords)
-        _keywords.insert(k);
+        EnableKeyword(k);
 }
 
 } // namespace lw

@@ -2,43 +2,151 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureFile.h"
 
 namespace lw {
 
+namespace {
+
+/// An atlas whose pixels a worker thread is reading while the main thread goes on.
+struct PendingAtlas {
+    nlohmann::json description;
+    std::string jsonPath;
+    std::string texPath;
+    std::future<TexturePixels> pixels;
+};
+
+std::map<std::string, PendingAtlas>& Pending() {
+    static std::map<std::string, PendingAtlas> pending;
+    return pending;
+}
+
+/// The description of atlas name and the path of its upload-ready pixels ("" when it has only a PNG).
+bool ReadDescription(const std::string& name, nlohmann::json& desc, std::string& jsonPath, std::string& texPath) {
+    jsonPath = Resources::FindFile("art/" + name, {".json"});
+    if (jsonPath.empty()) {
+        Log::Error("[SpriteAtlas::Load] No atlas {0}", name);
+        return false;
+    }
+    std::ifstream in(jsonPath);
+    desc = nlohmann::json::parse(in, nullptr, false);
+    if (desc.is_discarded() || !desc.is_object()) {
+        Log::Error("[SpriteAtlas::Load] Atlas {0} is not valid JSON", name);
+        return false;
+    }
+    texPath.clear();
+    auto tex = desc.find("texture");
+    if (tex != desc.end() && tex->is_string() && Resources::IsSafePath(tex->get<std::string>())) {
+        auto p = std::filesystem::path(jsonPath).parent_path() / tex->get<std::string>();
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) texPath = p.string();
+    }
+    return true;
+}
+
+/// The atlas from its description and the pixels read for it; from the PNG when there are none.
+std::shared_ptr<SpriteAtlas> Finish(const std::string& name, const nlohmann::json& desc, const std::string& jsonPath,
+                                    const std::string& texPath, TexturePixels pixels) {
+    if (!texPath.empty()) {
+        if (pixels.Ok()) {
+            auto texture = Texture2D::FromUploadOrder(pixels.width, pixels.height, pixels.rgba.data());
+            return SpriteAtlas::FromTexture(name, desc, std::move(texture));
+        }
+        Log::Error("[SpriteAtlas::Load] Atlas {0}: cannot read {1} ({2}); using its PNG", name, texPath, pixels.error);
+    }
+    std::string imageName = desc.value("image", name + ".png");
+    auto imagePath = std::filesystem::path(jsonPath).parent_path() / imageName;
+    Bitmap image = Bitmap::LoadPng(imagePath.string());
+    if (image.Empty()) return nullptr;
+    return SpriteAtlas::FromJson(name, desc, image);
+}
+
+} // namespace
+
+void SpriteAtlas::Preload(const std::string& name) {
+    if (name.empty() || Resources::IsCached("atlas:" + name) || Pending().count(name)) return;
+    PendingAtlas p;
+    if (!ReadDescription(name, p.description, p.jsonPath, p.texPath) || p.texPath.empty()) return;
+    p.pixels = std::async(std::launch::async, [path = p.texPath] { return TextureFile::Read(path); });
+    Pending().emplace(name, std::move(p));
+}
+
+size_t SpriteAtlas::PendingCount() { return Pending().size(); }
+
+void SpriteAtlas::DropPending() {
+    // Waits for the workers still reading (their pixels go unused).
+    Pending().clear();
+}
+
+// A scene read names its atlases: start reading them; once it is up, what it did not take is let go.
+[[maybe_unused]] static const bool hooked =
+    (SceneManager::AddDataHooks({&SpriteAtlas::PreloadReferencedBy, &SpriteAtlas::DropPending}), true);
+
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& name) {
     return Resources::Cached<SpriteAtlas>("atlas:" + name, [&]() -> std::shared_ptr<SpriteAtlas> {
-        std::string jsonPath = Resources::FindFile("art/" + name, {".json"});
-        if (jsonPath.empty()) {
-            Log::Error("[SpriteAtlas::Load] No atlas {0}", name);
-            return nullptr;
+        if (auto it = Pending().find(name); it != Pending().end()) {
+            // Read by a worker (usually done by now): only the upload is left for this thread.
+            PendingAtlas p = std::move(it->second);
+            Pending().erase(it);
+            return Finish(name, p.description, p.jsonPath, p.texPath, p.pixels.get());
         }
-        std::ifstream in(jsonPath);
-        nlohmann::json desc = nlohmann::json::parse(in, nullptr, false);
-        if (desc.is_discarded() || !desc.is_object()) {
-            Log::Error("[SpriteAtlas::Load] Atlas {0} is not valid JSON", name);
-            return nullptr;
-        }
-        std::string imageName = desc.value("image", name + ".png");
-        auto imagePath = std::filesystem::path(jsonPath).parent_path() / imageName;
-        Bitmap image = Bitmap::LoadPng(imagePath.string());
-        if (image.Empty()) return nullptr;
-        return FromJson(name, desc, image);
+        nlohmann::json desc;
+        std::string jsonPath, texPath;
+        if (!ReadDescription(name, desc, jsonPath, texPath)) return nullptr;
+        return Finish(name, desc, jsonPath, texPath, texPath.empty() ? TexturePixels{} : TextureFile::Read(texPath));
     });
+}
+
+void SpriteAtlas::PreloadReferencedBy(const nlohmann::json& data) {
+    // Any string "atlas/sprite" whose first part names a baked atlas; templates named in the data are
+    // followed, since their objects are built with the scene.
+    std::set<std::string> templatesSeen;
+    std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& j) {
+        if (j.is_object() || j.is_array()) {
+            for (const auto& v : j) visit(v);
+            return;
+        }
+        if (!j.is_string()) return;
+        const std::string& s = j.get_ref<const std::string&>();
+        auto slash = s.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == s.size() || s.size() > 200) return;
+        if (s.rfind("Prefabs/", 0) == 0) {
+            if (templatesSeen.insert(s).second &&
+                !Resources::FindFile("templates/" + s.substr(8), {".json"}).empty())
+                if (auto t = Resources::LoadTemplate(s)) visit(*t);
+            return;
+        }
+        const std::string atlas = s.substr(0, slash);
+        if (atlas.find_first_of(". ") != std::string::npos) return;
+        if (!Resources::IsCached("atlas:" + atlas) && !Pending().count(atlas) &&
+            !Resources::FindFile("art/" + atlas, {".json"}).empty())
+            Preload(atlas);
+    };
+    visit(data);
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const std::string& name, const nlohmann::json& desc,
                                                    const Bitmap& image) {
+    bool premultiplied = desc.value("premultiplied", false);
+    return FromTexture(name, desc, Texture2D::Create(image, premultiplied));
+}
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::FromTexture(const std::string& name, const nlohmann::json& desc,
+                                                      std::shared_ptr<Texture2D> texture) {
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->_name = name;
-    bool premultiplied = desc.value("premultiplied", false);
-    atlas->_texture = Texture2D::Create(image, premultiplied);
+    atlas->_texture = std::move(texture);
     atlas->_texture->SetName(name);
-    float W = static_cast<float>(image.Width()), H = static_cast<float>(image.Height());
+    float W = static_cast<float>(atlas->_texture->Width()), H = static_cast<float>(atlas->_texture->Height());
     float defaultPpu = desc.value("pixelsPerUnit", 100.0f);
     auto sprites = desc.find("sprites");
     if (sprites == desc.end() || !sprites->is_array()) {

@@ -29,12 +29,16 @@ public:
 
     /// The GL name, valid in the context it was made in (0 when there is no context).
     uint32_t Handle() const;
+    /// Counts pixel uploads into any texture (video frames, glyphs): a still picture must be drawn again
+    /// after one.
+    static uint64_t Uploads() { return _uploads; }
 
 protected:
     Texture() = default;
     void ApplySampling() const;
     void ReleaseHandle();
 
+    static inline uint64_t _uploads = 0;
     uint32_t _handle = 0;
     uint64_t _generation = 0;
     int _width = 0;

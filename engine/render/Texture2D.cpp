@@ -43,6 +43,7 @@ void Texture2D::UpdateRegion(int x, int y, const Bitmap& image, bool premultipli
 }
 
 void Texture2D::Upload(const uint8_t* rgba, int x, int y, int width, int height, bool premultiplied, bool whole) {
+    ++_uploads;
     if (!gl::Available()) {
         // Without a context the texture still knows its size (layout and tests work headless without GL).
         if (whole) {
@@ -51,7 +52,7 @@ void Texture2D::Upload(const uint8_t* rgba, int x, int y, int width, int height,
         }
         return;
     }
-    // GL's row 0 is the bottom row; flip (and premultiply) into a scratch copy that stays allocated.
+    // GL's row 0 is the bottom row; flip (and premultiply) into the scratch copy.
     size_t row = static_cast<size_t>(width) * 4;
     _scratch.resize(row * height);
     for (int r = 0; r < height; ++r) {
@@ -65,6 +66,11 @@ void Texture2D::Upload(const uint8_t* rgba, int x, int y, int width, int height,
                 dst[i + 2] = static_cast<uint8_t>((dst[i + 2] * a + 127) / 255);
             }
     }
+    Store(_scratch.data(), x, whole ? 0 : _height - y - height, width, height, whole);
+    if (++_uploadCount == 1) std::vector<uint8_t>().swap(_scratch);
+}
+
+void Texture2D::Store(const uint8_t* uploadOrder, int x, int glY, int width, int height, bool whole) {
     bool fresh = Handle() == 0;
     if (fresh) {
         _handle = 0;
@@ -76,12 +82,25 @@ void Texture2D::Upload(const uint8_t* rgba, int x, int y, int width, int height,
     if (whole && (fresh || width != _width || height != _height)) {
         _width = width;
         _height = height;
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _scratch.data());
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploadOrder);
         ApplySampling();
     } else {
-        int glY = whole ? 0 : _height - y - height;
-        gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, glY, width, height, GL_RGBA, GL_UNSIGNED_BYTE, _scratch.data());
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, glY, width, height, GL_RGBA, GL_UNSIGNED_BYTE, uploadOrder);
     }
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromUploadOrder(int width, int height, const uint8_t* rgba) {
+    auto t = std::make_shared<Texture2D>();
+    if (width <= 0 || height <= 0 || !rgba) return t;
+    ++_uploads;
+    if (!gl::Available()) {
+        t->_width = width;
+        t->_height = height;
+        return t;
+    }
+    t->Store(rgba, 0, 0, width, height, true);
+    t->_uploadCount = 1;
+    return t;
 }
 
 namespace {

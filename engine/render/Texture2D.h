@@ -17,6 +17,9 @@ public:
     static std::shared_ptr<Texture2D> Create(const Bitmap& image, bool premultiplied = false);
     /// An empty (transparent) texture of the given size, to be filled with Update.
     static std::shared_ptr<Texture2D> Create(int width, int height);
+    /// A texture from pixels already in upload order (premultiplied, bottom row first), uploaded as they are:
+    /// no copy is made or kept.
+    static std::shared_ptr<Texture2D> FromUploadOrder(int width, int height, const uint8_t* rgba);
     /// A PNG file; null (and a logged error) when it cannot be read.
     static std::shared_ptr<Texture2D> LoadPng(const std::string& path, bool premultiplied = false);
 
@@ -36,7 +39,11 @@ public:
 
 private:
     void Upload(const uint8_t* rgba, int x, int y, int width, int height, bool premultiplied, bool whole);
+    void Store(const uint8_t* uploadOrder, int x, int glY, int width, int height, bool whole);
+    /// The flipped (and premultiplied) copy of the last upload. A texture filled once (an atlas, a glyph page)
+    /// frees it at once; one that is updated again and again (video) keeps it, so frames do not allocate.
     std::vector<uint8_t> _scratch;
+    int _uploadCount = 0;
 };
 
 } // namespace lw

@@ -58,6 +58,10 @@ void Selectable::PointerUp(bool inside) {
     if (wasPressed && inside && IsInteractable() && IsActiveAndEnabled()) OnClick();
 }
 
+void Selectable::Submit() {
+    if (IsInteractable() && IsActiveAndEnabled()) OnClick();
+}
+
 void Selectable::PointerEnter() {
     _hovered = true;
     UpdateVisual();

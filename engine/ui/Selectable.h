@@ -33,6 +33,8 @@ public:
     void PointerUp(bool inside);
     void PointerEnter();
     void PointerExit();
+    /// Pressed from the keyboard or a gamepad: clicks when interactable, as a press and release on it would.
+    void Submit();
     void SetGroupsAllow(bool allow);
     void UpdateVisual();
 

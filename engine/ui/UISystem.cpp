@@ -14,15 +14,28 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerHandler.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Texture2D.h"
 
 namespace lw {
 
 UISystem::UISystem() {
     if (!Engine::Exists()) return;
     std::weak_ptr<bool> alive = _alive;
-    Engine::Get().System<RenderSystem>().AddOverlay(100, [this, alive] {
-        if (!alive.expired()) Draw();
-    });
+    Engine::Get().System<RenderSystem>().AddOverlay(
+        100,
+        [this, alive] {
+            if (!alive.expired()) Draw();
+        },
+        [this, alive](FrameHash& hash) { return alive.expired() ? false : Hash(hash); });
 }
 
 UISystem::~UISystem() {
@@ -103,20 +116,12 @@ void UISystem::Refresh() {
     }
 }
 
-void UISystem::Draw() {
+bool UISystem::Emit() {
     Refresh();
-    _stats = {};
-    if (_elements.empty() || !gl::Available()) return;
+    if (_elements.empty()) return false;
     if (!_material) _material = SharedMaterialFor("Sprites/Default");
     const Material* material = _material.get();
-    if (!material) return;
-    int w = 1920, h = 1080;
-    if (Engine::Exists()) {
-        auto& rs = Engine::Get().System<RenderSystem>();
-        w = rs.ScreenWidth();
-        h = rs.ScreenHeight();
-    }
-    RenderTexture::SetActive(RenderTexture::Active());
+    if (!material) return false;
     _list.Begin({0, 0, -1}, {0, 0, 1});
     int order = 0;
     for (const Element& e : _elements) {
@@ -131,6 +136,28 @@ void UISystem::Draw() {
         ctx.order = &order;
         e.graphic->Emit(ctx);
     }
+    DrawFocusRing(order);
+    return true;
+}
+
+bool UISystem::Hash(FrameHash& hash) {
+    if (!Emit()) {
+        hash.Add(0);
+        return false;
+    }
+    return _list.HashInto(hash);
+}
+
+void UISystem::Draw() {
+    _stats = {};
+    if (!gl::Available() || !Emit()) return;
+    int w = 1920, h = 1080;
+    if (Engine::Exists()) {
+        auto& rs = Engine::Get().System<RenderSystem>();
+        w = rs.ScreenWidth();
+        h = rs.ScreenHeight();
+    }
+    RenderTexture::SetActive(RenderTexture::Active());
     Mat4 projection = Mat4::Orthographic(0, static_cast<float>(w), 0, static_cast<float>(h), -1, 1);
     _list.Draw(Mat4::Identity(), projection, static_cast<float>(w), static_cast<float>(h), _stats);
     if (Engine::Exists()) {
@@ -170,6 +197,12 @@ bool UISystem::PointerUp(Vec2 p) {
     _pressed.Reset();
     if (pressed) pressed->PointerUp(hit.handler == pressed);
     return pressed != nullptr || hit.graphic != nullptr;
+}
+
+void UISystem::CancelPress() {
+    Selectable* pressed = _pressed.Get();
+    _pressed.Reset();
+    if (pressed) pressed->PointerUp(false);
 }
 
 bool UISystem::PointerMove(Vec2 p) {
@@ -219,6 +252,293 @@ bool UISystem::HandleEvent(const SDL_Event& e) {
     default:
         return false;
     }
+}
+
+} // namespace lw
+
+namespace lw {
+
+UIRect UISystem::ScreenRectOf(const Selectable& s) {
+    if (auto* rt = s.GetObject().GetComponent<RectTransform>()) return rt->ScreenRect();
+    return {};
+}
+
+bool UISystem::IsFocusable(const Selectable& s) const {
+    if (!s.IsInteractable() || !s.IsActiveAndEnabled()) return false;
+    const UIRect r = ScreenRectOf(s);
+    if (r.width <= 0 || r.height <= 0) return false;
+    // Reachable: a press at its centre would land on it (not hidden under a panel or another screen).
+    return RaycastLaidOut({r.x + r.width * 0.5f, r.y + r.height * 0.5f}).handler == &s;
+}
+
+void UISystem::FocusablesLaidOut(std::vector<Selectable*>& out) const {
+    out.clear();
+    for (const Element& e : _elements) {
+        Selectable* h = e.handler;
+        if (!h || !e.state.blocks || std::find(out.begin(), out.end(), h) != out.end()) continue;
+        if (IsFocusable(*h)) out.push_back(h);
+    }
+    // Reading order: rows from the top (a small tolerance keeps one row together), then left to right.
+    std::stable_sort(out.begin(), out.end(), [](Selectable* a, Selectable* b) {
+        const UIRect ra = ScreenRectOf(*a), rb = ScreenRectOf(*b);
+        const float ya = ra.y + ra.height * 0.5f, yb = rb.y + rb.height * 0.5f;
+        const float tolerance = 0.25f * std::min(ra.height, rb.height);
+        if (std::abs(ya - yb) > tolerance) return ya > yb;
+        return ra.x + ra.width * 0.5f < rb.x + rb.width * 0.5f;
+    });
+}
+
+std::vector<Selectable*> UISystem::Focusables() {
+    Refresh();
+    std::vector<Selectable*> out;
+    FocusablesLaidOut(out);
+    return out;
+}
+
+void UISystem::SetFocus(Selectable* element) {
+    const bool changed = element != _focused.Get();
+    _focusedWorld.Reset();
+    _focused = element ? element->WeakAs<Selectable>() : WeakPtr<Selectable>();
+    if (changed) onFocusChanged.Raise(element);
+}
+
+Selectable* UISystem::Focused() {
+    Selectable* f = _focused.Get();
+    if (!f) return nullptr;
+    Refresh();
+    if (!IsFocusable(*f)) {
+        _focused.Reset();
+        return nullptr;
+    }
+    return f;
+}
+
+
+bool UISystem::WorldRect(Object& o, UIRect& rect) const {
+    Camera* cam = Camera::Main();
+    if (!cam) return false;
+    Collider2D* c = o.GetComponent<Collider2D>();
+    if (!c || !c->IsActiveAndEnabled()) return false;
+    // The collider's extent round its centre, projected: a circle's radius, a box's half size, else half a unit.
+    Vec2 half{0.5f, 0.5f};
+    if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) half = {circle->Radius(), circle->Radius()};
+    else if (auto* box = dynamic_cast<BoxCollider2D*>(c)) half = box->Size() * 0.5f;
+    const Vec3 scale = o.GetTransform().LossyScale();
+    half = {half.x * std::abs(scale.x), half.y * std::abs(scale.y)};
+    const Vec3 p = o.GetTransform().Position();
+    const Vec2 centre{p.x + c->Offset().x * scale.x, p.y + c->Offset().y * scale.y};
+    const Vec3 a = cam->WorldToScreenPoint({centre.x - half.x, centre.y - half.y, p.z});
+    const Vec3 b = cam->WorldToScreenPoint({centre.x + half.x, centre.y + half.y, p.z});
+    rect = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    return rect.width > 0 && rect.height > 0;
+}
+
+bool UISystem::IsWorldFocusable(Object& o, UIRect* out) const {
+    if (!o.ActiveInHierarchy()) return false;
+    bool handles = false;
+    for (auto& comp : o.Components())
+        if (comp->IsActiveAndEnabled() && dynamic_cast<IPointerHandler*>(comp.get())) handles = true;
+    UIRect r;
+    if (!handles || !WorldRect(o, r)) return false;
+    const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    int w = 1920, h = 1080;
+    if (Engine::Exists()) {
+        auto& rs = Engine::Get().System<RenderSystem>();
+        w = rs.ScreenWidth();
+        h = rs.ScreenHeight();
+    }
+    if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(w) || centre.y > static_cast<float>(h)) return false;
+    // Not under the interface, and the topmost collider where a tap at its centre would land.
+    if (RaycastLaidOut(centre).graphic) return false;
+    auto* physics = Engine::Get().FindSystem<PhysicsWorld>();
+    Collider2D* top = physics ? physics->OverlapPoint(Input::ScreenToPlane(centre)) : nullptr;
+    if (!top || &top->GetObject() != &o) return false;
+    if (out) *out = r;
+    return true;
+}
+
+void UISystem::CollectTargets(std::vector<Target>& out) const {
+    out.clear();
+    std::vector<Selectable*> ui;
+    FocusablesLaidOut(ui);
+    for (Selectable* s : ui) out.push_back({s, nullptr, ScreenRectOf(*s)});
+    if (Engine::Exists() && Camera::Main()) {
+        for (Collider2D* c : Engine::Get().FindObjectsOfType<Collider2D>()) {
+            UIRect r;
+            Object& o = c->GetObject();
+            bool seen = false;
+            for (const Target& t : out) seen = seen || t.world == &o;
+            if (!seen && IsWorldFocusable(o, &r)) out.push_back({nullptr, &o, r});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Target& a, const Target& b) {
+        const float ya = a.rect.y + a.rect.height * 0.5f, yb = b.rect.y + b.rect.height * 0.5f;
+        const float tolerance = 0.25f * std::min(a.rect.height, b.rect.height);
+        if (std::abs(ya - yb) > tolerance) return ya > yb;
+        return a.rect.x + a.rect.width * 0.5f < b.rect.x + b.rect.width * 0.5f;
+    });
+}
+
+void UISystem::SetFocus(Object* worldObject) {
+    _focused.Reset();
+    _focusedWorld = worldObject ? worldObject->Weak() : WeakPtr<Object>();
+}
+
+Object* UISystem::FocusedObject() {
+    Object* o = _focusedWorld.Get();
+    if (!o) return nullptr;
+    Refresh();
+    if (!IsWorldFocusable(*o, nullptr)) {
+        _focusedWorld.Reset();
+        return nullptr;
+    }
+    return o;
+}
+
+void UISystem::PressWorld(Object& o, const UIRect& r) {
+    const Vec2 screen{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    PointerEventData data{screen, Input::ScreenToPlane(screen), &o};
+    auto each = [&](auto fn) {
+        for (auto& comp : o.Components())
+            if (comp->IsActiveAndEnabled())
+                if (auto* h = dynamic_cast<IPointerHandler*>(comp.get())) fn(*h);
+    };
+    each([&](IPointerHandler& h) { h.OnPointerDown(data); });
+    each([&](IPointerHandler& h) { h.OnPointerUp(data); });
+    each([&](IPointerHandler& h) { h.OnPointerClick(data); });
+}
+
+bool UISystem::Navigate(uint32_t nav) {
+    if (nav == 0) return false;
+    Refresh();
+    CollectTargets(_targets);
+    auto find = [&]() -> int {
+        for (size_t i = 0; i < _targets.size(); ++i)
+            if ((_targets[i].ui && _targets[i].ui == _focused.Get()) || (_targets[i].world && _targets[i].world == _focusedWorld.Get()))
+                return static_cast<int>(i);
+        return -1;
+    };
+    int current = (_focused.Get() || _focusedWorld.Get()) ? find() : -1;
+    if (current < 0) {
+        _focused.Reset();
+        _focusedWorld.Reset();
+    }
+    auto focusOn = [&](const Target& t) {
+        if (t.ui) SetFocus(t.ui);
+        else SetFocus(t.world);
+    };
+    auto has = [nav](NavKey k) { return (nav & static_cast<uint32_t>(k)) != 0; };
+    if (has(NavKey::Submit) && current >= 0) {
+        const Target t = _targets[static_cast<size_t>(current)];
+        if (t.ui) t.ui->Submit();
+        else PressWorld(*t.world, t.rect);
+        return true;
+    }
+    const uint32_t moves = nav & ~static_cast<uint32_t>(NavKey::Submit);
+    if (moves == 0 || _targets.empty()) return false;
+    if (current < 0) {
+        // The first move shows the focus on the first element; it does not skip past it.
+        focusOn(has(NavKey::Previous) ? _targets.back() : _targets.front());
+        return true;
+    }
+    const size_t n = _targets.size();
+    const size_t i = static_cast<size_t>(current);
+    if (has(NavKey::Next) || has(NavKey::Previous)) {
+        focusOn(_targets[has(NavKey::Next) ? (i + 1) % n : (i + n - 1) % n]);
+        return true;
+    }
+    Vec2 dir{0, 0};
+    if (has(NavKey::Up)) dir.y += 1;
+    if (has(NavKey::Down)) dir.y -= 1;
+    if (has(NavKey::Right)) dir.x += 1;
+    if (has(NavKey::Left)) dir.x -= 1;
+    if (dir.x == 0 && dir.y == 0) return false;
+    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    dir = {dir.x / len, dir.y / len};
+    // The nearest element in the direction: ahead of the focus, scored by the distance ahead plus twice the
+    // distance sideways, so a button straight ahead wins over a nearer one off to the side.
+    const Vec2 fc{_targets[i].rect.x + _targets[i].rect.width * 0.5f, _targets[i].rect.y + _targets[i].rect.height * 0.5f};
+    int best = -1;
+    float bestScore = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k == i) continue;
+        const UIRect& r = _targets[k].rect;
+        const Vec2 d{r.x + r.width * 0.5f - fc.x, r.y + r.height * 0.5f - fc.y};
+        const float ahead = d.x * dir.x + d.y * dir.y;
+        const float side = std::abs(d.x * dir.y - d.y * dir.x);
+        // At least a little ahead, and within 60 degrees either side of the direction.
+        if (ahead <= 1.0f || side > ahead * 1.75f) continue;
+        const float score = ahead + 2 * side;
+        if (best < 0 || score < bestScore) {
+            best = static_cast<int>(k);
+            bestScore = score;
+        }
+    }
+    if (best < 0) return false;
+    focusOn(_targets[static_cast<size_t>(best)]);
+    return true;
+}
+
+void UISystem::ProcessInput(const InputFrame& frame) {
+    for (const Touch& t : frame.touches) {
+        if (t.phase == TouchPhase::Began) PointerDown(t.position);
+        else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) PointerUp(t.position);
+    }
+    if (frame.pointerPosition.x != _lastPointer.x || frame.pointerPosition.y != _lastPointer.y) {
+        _lastPointer = frame.pointerPosition;
+        PointerMove(frame.pointerPosition);
+    }
+    Navigate(frame.navPressed);
+}
+
+void UISystem::DrawFocusRing(int& order) {
+    if (Object* o = _focusedWorld.Get()) {
+        UIRect r;
+        if (_sorted.empty() || !IsWorldFocusable(*o, &r)) return;
+        // Drawn in the first canvas's space (its root maps canvas units straight to pixels by its scale).
+        const RectTransform* root = _sorted.front()->GetObject().GetComponent<RectTransform>();
+        if (!root) return;
+        UIDrawContext ctx;
+        ctx.list = &_list;
+        ctx.material = _material.get();
+        ctx.rect = root;
+        ctx.order = &order;
+        const float k = _sorted.front()->_scale > 0 ? 1.0f / _sorted.front()->_scale : 1.0f;
+        const float gap = 10, w = 8;
+        const float x0 = r.x * k - gap, y0 = r.y * k - gap, x1 = (r.x + r.width) * k + gap, y1 = (r.y + r.height) * k + gap;
+        const AtlasGlyph& white = FontLibrary::Get().Atlas().White();
+        const Color ring{1.0f, 0.84f, 0.42f, 1};
+        const Texture* tex = white.page;
+        ctx.Quad(x0 - w, y0 - w, x1 + w, y0, white.uv, ring, tex);
+        ctx.Quad(x0 - w, y1, x1 + w, y1 + w, white.uv, ring, tex);
+        ctx.Quad(x0 - w, y0, x0, y1, white.uv, ring, tex);
+        ctx.Quad(x1, y0, x1 + w, y1, white.uv, ring, tex);
+        return;
+    }
+    Selectable* f = _focused.Get();
+    if (!f) return;
+    const Element* element = nullptr;
+    for (const Element& e : _elements)
+        if (e.handler == f && e.rect == f->GetObject().GetComponent<RectTransform>()) element = &e;
+    if (!element || !IsFocusable(*f)) return;
+    // A warm ring just outside the element, in the element's own space so it turns and scales with it.
+    UIDrawContext ctx;
+    ctx.list = &_list;
+    ctx.material = _material.get();
+    ctx.rect = element->rect;
+    ctx.alpha = element->state.alpha;
+    ctx.scale = element->scale;
+    ctx.order = &order;
+    const UIRect r = element->rect->Rect();
+    const float gap = 10, w = 8;
+    const float x0 = r.x - gap, y0 = r.y - gap, x1 = r.x + r.width + gap, y1 = r.y + r.height + gap;
+    const AtlasGlyph& white = FontLibrary::Get().Atlas().White();
+    const Color ring{1.0f, 0.84f, 0.42f, 1};
+    const Texture* tex = white.page;
+    ctx.Quad(x0 - w, y0 - w, x1 + w, y0, white.uv, ring, tex);
+    ctx.Quad(x0 - w, y1, x1 + w, y1 + w, white.uv, ring, tex);
+    ctx.Quad(x0 - w, y0, x0, y1, white.uv, ring, tex);
+    ctx.Quad(x1, y0, x1 + w, y1, white.uv, ring, tex);
 }
 
 } // namespace lw

@@ -2,7 +2,16 @@
 // UISystem: lays out and draws the screen-space canvases (over all cameras, in sort order) and routes the
 // pointer to them. The pointer goes to the UI first: PointerDown/PointerUp/PointerMove (screen pixels,
 // origin bottom-left) return true when a UI element under the pointer took it, and world input should then
-// ignore that press. HandleEvent does the same for SDL mouse and touch events.
+// ignore that press. HandleEvent does the same for SDL mouse and touch events. In the running game the input
+// system hands every frame to ProcessInput instead, so recorded input presses the same buttons on replay.
+//
+// Focus (keyboard, gamepad, switch access): every active, interactable button that a press at its centre
+// would reach is focusable. Arrow keys and the d-pad move the focus to the nearest focusable element in that
+// direction on screen (spatial navigation); Tab and Shift+Tab walk them in reading order; Enter, Space and the
+// gamepad's A press the focused one. A screen names the element focused when it opens with SetFocus. The
+// focused element is drawn with a ring over it. Objects of the world that take presses (a collider with a
+// pointer handler, such as the world map's level buttons) are focusable too when they are on screen and not
+// under the interface; pressing one gives it the press, release and click a tap would.
 
 #include <SDL.h>
 
@@ -10,8 +19,10 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
+#include "engine/input/InputFrame.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/RectTransform.h"
 
@@ -33,8 +44,12 @@ public:
 
     /// Lays every canvas out for the current screen size and collects the elements in draw order.
     void Refresh();
+    /// Lays out and collects every visible element into the list; false when there is nothing to draw.
+    bool Emit();
     /// Draws the canvases into the bound target (the renderer calls it after the cameras).
     void Draw();
+    /// Adds what Draw would draw to a frame's hash (render on change); true when it animates by itself.
+    bool Hash(FrameHash& hash);
 
     struct Hit {
         Graphic* graphic = nullptr;
@@ -49,6 +64,30 @@ public:
     bool PointerMove(Vec2 screen);
     /// Feeds SDL mouse and touch events; true when the UI took the event.
     bool HandleEvent(const SDL_Event& event);
+
+    /// Lets go of the element a finger is pressing without clicking it (a press that became a drag of the
+    /// world under it, such as the world map's scroll).
+    void CancelPress();
+    /// One frame of input: presses and releases of every touch (the mouse included), hover, and focus keys.
+    void ProcessInput(const InputFrame& frame);
+
+    /// Focuses an element (null clears the focus). The focus is dropped when the element stops being focusable.
+    void SetFocus(Selectable* element);
+    /// The focused element, or null.
+    Selectable* Focused();
+    /// The focusable elements in reading order (top row first, left to right).
+    std::vector<Selectable*> Focusables();
+    /// Raised when the focus moves to another interface element (null: to none or to a world object), so a
+    /// screen can scroll the focused element into view.
+    Event<Selectable*> onFocusChanged;
+    /// Focuses an object of the world that takes presses (null clears the focus).
+    void SetFocus(Object* worldObject);
+    /// The focused world object, or null.
+    Object* FocusedObject();
+    /// Moves or presses the focus by NavKey bits; true when something happened.
+    bool Navigate(uint32_t navKeys);
+    /// The screen rectangle of a selectable (its RectTransform), in pixels.
+    static UIRect ScreenRectOf(const Selectable& element);
 
     const RenderStats& LastDrawStats() const { return _stats; }
 
@@ -69,6 +108,18 @@ private:
         float scale;
     };
     Hit RaycastLaidOut(Vec2 screen) const;
+    struct Target {
+        Selectable* ui = nullptr;
+        Object* world = nullptr;
+        UIRect rect;
+    };
+    bool IsFocusable(const Selectable& s) const;
+    void FocusablesLaidOut(std::vector<Selectable*>& out) const;
+    void CollectTargets(std::vector<Target>& out) const;
+    bool WorldRect(Object& o, UIRect& rect) const;
+    bool IsWorldFocusable(Object& o, UIRect* rect) const;
+    void PressWorld(Object& o, const UIRect& rect);
+    void DrawFocusRing(int& order);
     void Visit(Object& o, const UIRect& parentRect, const Mat4& parentToScreen, State state, float scale, bool root);
 
     std::vector<Canvas*> _canvases;
@@ -77,6 +128,11 @@ private:
     // Weak: the element may be destroyed between a press and its release.
     WeakPtr<Selectable> _pressed;
     WeakPtr<Selectable> _hovered;
+    WeakPtr<Selectable> _focused;
+    WeakPtr<Object> _focusedWorld;
+    std::vector<Selectable*> _focusables;
+    std::vector<Target> _targets;
+    Vec2 _lastPointer{-1, -1};
     DrawList _list;
     std::shared_ptr<Material> _material;
     RenderStats _stats;

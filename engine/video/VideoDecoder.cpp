@@ -1,12 +1,45 @@
 #include "engine/video/VideoDecoder.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
+
+#include "engine/video/FfmpegLibrary.h"
+
+// Every FFmpeg call goes through the libraries opened on first use (Open checks they are there).
+#define LW_FFMPEG_CALL(name) (::lw::FfmpegLibrary::Get()->name)
+#define av_find_best_stream LW_FFMPEG_CALL(av_find_best_stream)
+#define av_frame_alloc LW_FFMPEG_CALL(av_frame_alloc)
+#define av_frame_free LW_FFMPEG_CALL(av_frame_free)
+#define av_frame_unref LW_FFMPEG_CALL(av_frame_unref)
+#define av_guess_frame_rate LW_FFMPEG_CALL(av_guess_frame_rate)
+#define av_log_set_callback LW_FFMPEG_CALL(av_log_set_callback)
+#define av_log_set_level LW_FFMPEG_CALL(av_log_set_level)
+#define av_packet_alloc LW_FFMPEG_CALL(av_packet_alloc)
+#define av_packet_free LW_FFMPEG_CALL(av_packet_free)
+#define av_packet_unref LW_FFMPEG_CALL(av_packet_unref)
+#define av_read_frame LW_FFMPEG_CALL(av_read_frame)
+#define av_strerror LW_FFMPEG_CALL(av_strerror)
+#define avcodec_alloc_context3 LW_FFMPEG_CALL(avcodec_alloc_context3)
+#define avcodec_find_decoder LW_FFMPEG_CALL(avcodec_find_decoder)
+#define avcodec_flush_buffers LW_FFMPEG_CALL(avcodec_flush_buffers)
+#define avcodec_free_context LW_FFMPEG_CALL(avcodec_free_context)
+#define avcodec_open2 LW_FFMPEG_CALL(avcodec_open2)
+#define avcodec_parameters_to_context LW_FFMPEG_CALL(avcodec_parameters_to_context)
+#define avcodec_receive_frame LW_FFMPEG_CALL(avcodec_receive_frame)
+#define avcodec_send_packet LW_FFMPEG_CALL(avcodec_send_packet)
+#define avformat_close_input LW_FFMPEG_CALL(avformat_close_input)
+#define avformat_find_stream_info LW_FFMPEG_CALL(avformat_find_stream_info)
+#define avformat_open_input LW_FFMPEG_CALL(avformat_open_input)
+#define avformat_seek_file LW_FFMPEG_CALL(avformat_seek_file)
+#define swr_alloc_set_opts2 LW_FFMPEG_CALL(swr_alloc_set_opts2)
+#define swr_convert LW_FFMPEG_CALL(swr_convert)
+#define swr_free LW_FFMPEG_CALL(swr_free)
+#define swr_get_out_samples LW_FFMPEG_CALL(swr_get_out_samples)
+#define swr_init LW_FFMPEG_CALL(swr_init)
+#define sws_freeContext LW_FFMPEG_CALL(sws_freeContext)
+#define sws_getCachedContext LW_FFMPEG_CALL(sws_getCachedContext)
+#define sws_scale LW_FFMPEG_CALL(sws_scale)
 
 #include <cmath>
 #include <cstdarg>
@@ -54,6 +87,10 @@ AVCodecContext* OpenCodec(AVStream* stream) {
 } // namespace
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path) {
+    if (!FfmpegLibrary::Get()) {
+        Log::Error("[VideoDecoder::Open] Cannot play {0}: {1}", path, FfmpegLibrary::Error());
+        return nullptr;
+    }
     static std::once_flag routed;
     std::call_once(routed, [] {
         av_log_set_level(AV_LOG_WARNING);

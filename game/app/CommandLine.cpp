@@ -12,6 +12,7 @@ const char* CommandLine::Usage() {
            "  --frames N            stop after N frames\n"
            "  --seed N              seed of the game's random generator\n"
            "  --level ID            open a level (e.g. w01_03) after booting\n"
+           "  --worldmap            open the world map after booting\n"
            "  --solo                run the level scene without the application context\n"
            "  --autoplay ID         let the autopilot fly a level headless\n"
            "  --difficulty D        default | easy | hard | explorer\n"
@@ -21,7 +22,8 @@ const char* CommandLine::Usage() {
            "  --lang xx             language code overriding the device language\n"
            "  --prefs PATH          preference store file (default: the data directory)\n"
            "  --size WxH            window or render size (default 1280x720)\n"
-           "  --fullscreen          start in fullscreen\n";
+           "  --fullscreen          start in fullscreen\n"
+           "  --stats               print frame statistics every second and at the end\n";
 }
 
 template <class T> static bool ParseNumber(const char* s, T& out) {
@@ -47,6 +49,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         else if (a == "--no-render") c.render = false;
         else if (a == "--solo") c.solo = true;
         else if (a == "--fullscreen") c.fullscreen = true;
+        else if (a == "--stats") c.stats = true;
         else if (a == "--help" || a == "-h") c.help = true;
         else if (a == "--frames") {
             int n = 0;
@@ -67,6 +70,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
                 c.errors.push_back("--size needs WIDTHxHEIGHT");
             }
         } else if (a == "--level") value(c.level);
+        else if (a == "--worldmap") c.worldmap = true;
         else if (a == "--autoplay") value(c.autoplay);
         else if (a == "--difficulty") value(c.difficulty);
         else if (a == "--record") value(c.record);

@@ -15,6 +15,8 @@ struct CommandLine {
     std::optional<int> frames;
     uint64_t seed = 0;
     std::string level;
+    /// Open the world map once home is up.
+    bool worldmap = false;
     std::string autoplay;
     std::string difficulty;
     std::string record;
@@ -25,6 +27,7 @@ struct CommandLine {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool stats = false;
     bool help = false;
     std::vector<std::string> errors;
 

@@ -23,8 +23,9 @@ bool KnownDifficulty(const std::string& d) {
 } // namespace
 
 int BootGame(Engine& engine, const CommandLine& cmd, AppSettings& app) {
-    // Platform events reach the UI first (it may claim a press), then the game's input.
-    Application::AddEventHandler([&engine](const SDL_Event& e) { engine.System<UISystem>().HandleEvent(e); });
+    // Platform events go to the game's input; each frame it hands the UI its presses and focus keys, so a
+    // recording drives the menus exactly as live input does.
+    engine.System<UISystem>();
     Application::AddEventHandler(&Input::HandleEvent);
     if (!KnownDifficulty(cmd.difficulty)) {
         std::fprintf(stderr, "lanternwing: --difficulty is default, easy, hard or explorer\n");

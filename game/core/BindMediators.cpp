@@ -16,16 +16,30 @@
 #include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmMediator.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/ui/AchievementsMediator.h"
+#include "game/ui/AchievementsView.h"
 #include "game/ui/CreditsMediator.h"
 #include "game/ui/CreditsView.h"
 #include "game/ui/CutsceneMediator.h"
 #include "game/ui/CutsceneView.h"
 #include "game/ui/DifficultyMediator.h"
 #include "game/ui/DifficultyView.h"
+#include "game/ui/HomeMediator.h"
+#include "game/ui/HomeView.h"
 #include "game/ui/LanguageMediator.h"
 #include "game/ui/LanguageView.h"
+#include "game/ui/LevelButtonMediator.h"
+#include "game/ui/LevelButtonView.h"
+#include "game/ui/MenuButtonMediator.h"
+#include "game/ui/MenuButtonView.h"
+#include "game/ui/MenuMediator.h"
+#include "game/ui/MenuView.h"
 #include "game/ui/OutroMediator.h"
 #include "game/ui/OutroView.h"
+#include "game/ui/PauseButtonMediator.h"
+#include "game/ui/PauseButtonView.h"
+#include "game/ui/PauseMenuMediator.h"
+#include "game/ui/PauseMenuView.h"
 #include "game/ui/PopupsMediator.h"
 #include "game/ui/PopupsView.h"
 #include "game/ui/QuillIntroMediator.h"
@@ -38,6 +52,10 @@
 #include "game/ui/SlideInsView.h"
 #include "game/ui/UITransitionMediator.h"
 #include "game/ui/UITransitionView.h"
+#include "game/ui/WorldmapButtonMediator.h"
+#include "game/ui/WorldmapButtonView.h"
+#include "game/ui/WorldmapMediator.h"
+#include "game/ui/WorldmapView.h"
 
 namespace lw {
 
@@ -53,15 +71,24 @@ void BindMediators::Execute() {
     b.Bind<InitView, InitMediator>();
     b.Bind<QuillIntroView, QuillIntroMediator>();
     b.Bind<SettingsView, SettingsMediator>();
+    b.Bind<AchievementsView, AchievementsMediator>();
     b.Bind<LanguageView, LanguageMediator>();
     b.Bind<DifficultyView, DifficultyMediator>();
     b.Bind<UITransitionView, UITransitionMediator>();
+    b.Bind<HomeView, HomeMediator>();
+    b.Bind<MenuButtonView, MenuButtonMediator>();
+    b.Bind<MenuView, MenuMediator>();
+    b.Bind<PauseButtonView, PauseButtonMediator>();
+    b.Bind<PauseMenuView, PauseMenuMediator>();
     b.Bind<LevelView, LevelMediator>();
+    b.Bind<LevelButtonView, LevelButtonMediator>();
     b.Bind<LevelEndView, LevelEndMediator>();
     b.Bind<LevelProgressView, LevelProgressMediator>();
     b.Bind<CutsceneView, CutsceneMediator>();
     b.Bind<OutroView, OutroMediator>();
     b.Bind<CreditsView, CreditsMediator>();
+    b.Bind<WorldmapView, WorldmapMediator>();
+    b.Bind<WorldmapButtonView, WorldmapButtonMediator>();
     b.Bind<PopupsView, PopupsMediator>();
     b.Bind<SlideInsView, SlideInsMediator>();
     b.Bind<SwarmView, SwarmMediator>();

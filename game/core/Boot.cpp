@@ -12,9 +12,11 @@ namespace lw {
 void BootGame(const CommandLine& commandLine) {
     if (!commandLine.lang.empty()) DeviceLanguage::SetOverride(commandLine.lang);
     Scene* init = Engine::Get().Scenes().LoadScene(SceneNames::Init, LoadSceneMode::Single);
-    if (init && !commandLine.level.empty()) {
+    if (init && (!commandLine.level.empty() || commandLine.worldmap)) {
         Object& opener = Engine::Get().CreateObject("Level Opener", nullptr, init);
-        opener.AddComponent<BootLevelOpener>().levelId = commandLine.level;
+        auto& o = opener.AddComponent<BootLevelOpener>();
+        o.levelId = commandLine.level;
+        o.worldmap = commandLine.worldmap && commandLine.level.empty();
     }
 }
 

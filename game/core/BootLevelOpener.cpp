@@ -19,6 +19,11 @@ void BootLevelOpener::Update() {
     if (!ctx || scenes.Busy() || !scenes.GetSceneByName(SceneNames::Home) ||
         scenes.GetSceneByName(SceneNames::QuillIntro))
         return;
+    if (worldmap) {
+        ctx->Dispatch(EventId::SHOW_WORLDMAP);
+        Engine::Get().Destroy(GetObject());
+        return;
+    }
     auto& world = ctx->injector.Get<WorldConfigService>();
     const LevelConfig* level = world.GetLevelById(levelId);
     if (!level) level = world.GetLevelByPath(levelId);

@@ -1,5 +1,5 @@
 #pragma once
-// BootLevelOpener: opens one level as soon as the normal boot has brought the home scene up.
+// BootLevelOpener: opens one level (or the world map) as soon as the normal boot has brought the home scene up.
 
 #include <string>
 
@@ -14,6 +14,8 @@ public:
 
     /// A level id ("w01_03") or a level scene path.
     std::string levelId;
+    /// Opens the world map instead of a level.
+    bool worldmap = false;
 };
 
 } // namespace lw

@@ -29,12 +29,13 @@ Scene* SceneSwitch::ContentScene() {
 }
 
 static void LoadTarget(GameContext* ctx, std::shared_ptr<SceneSwitchDef> def) {
-    Resources::UnloadUnusedAssets();
+    // Assets of the old scene stay cached until the new one is up: what both use (shared atlases, sounds) is
+    // not read again; the rest is released once the target has loaded.
     auto load = Engine::Get().Scenes().LoadSceneAsync(def->target, LoadSceneMode::Additive);
     load->completed.Subscribe([ctx, def](AsyncOperation& op) {
         if (GameContext::Current() != ctx) return;
         if (op.Failed()) Log::Error("[SceneSwitch] Failed to load scene={0}", def->target);
-        if (def->releaseAfterLoad) Resources::UnloadUnusedAssets();
+        Resources::UnloadUnusedAssets();
         if (def->afterLoad) def->afterLoad();
         // The cover comes down even after a failed load: the player is never left behind it.
         ctx->Dispatch(EventId::UI_TRANSITION_HIDE);

@@ -1,7 +1,8 @@
 #pragma once
 // SceneSwitch: changes the content scene behind the transition cover. It stores the continuation in the UI
-// state and raises the cover; once the cover is up the continuation unloads the old content scene, releases
-// unused assets, loads the target additively and, when that is done, takes the cover down.
+// state and raises the cover; once the cover is up the continuation unloads the old content scene, loads the
+// target additively, releases the assets the target does not use (shared ones were never released, so they
+// are not read again) and takes the cover down.
 // "01_Init" and "02_PersistentUI" are never unloaded, whatever is asked.
 
 #include <functional>
@@ -18,7 +19,7 @@ struct SceneSwitchDef {
     std::string target;
     /// The scene to unload (name or path); none means the last loaded scene.
     std::optional<std::string> unload;
-    /// Release unused assets again once the target has loaded.
+    /// Kept for callers that ask for it: unused assets are always released once the target has loaded.
     bool releaseAfterLoad = false;
     /// Runs in the continuation before anything is unloaded.
     std::function<void()> beforeUnload;

@@ -1,6 +1,8 @@
 #include "game/state/BackButtonServiceComponent.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -20,7 +22,9 @@ void BackButtonServiceComponent::SetKeySource(KeySource source) {
 }
 
 bool BackButtonServiceComponent::BackKeyDown() {
-    return Source() ? Source()() : false;
+    if (Source()) return Source()();
+    // Escape, the platform's back key or a gamepad's B, live or replayed.
+    return Engine::Exists() && Input::BackPressed();
 }
 
 void BackButtonServiceComponent::Update() {

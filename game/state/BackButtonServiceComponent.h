@@ -12,7 +12,8 @@ namespace lw {
 class BackButtonServiceComponent final : public Component {
     LW_COMPONENT(BackButtonServiceComponent)
 public:
-    /// Answers whether the back key went down this frame. The default asks the engine's input for Escape.
+    /// Answers whether the back key went down this frame. The default asks the engine's input (Escape, the
+    /// platform's back key, a gamepad's B).
     using KeySource = std::function<bool()>;
     static void SetKeySource(KeySource source);
     static bool BackKeyDown();

@@ -1,17 +1,15 @@
 #include "game/ui/SlideInsMediator.h"
 
-#include "engine/platform/LinkOpener.h"
 #include "game/core/GameContext.h"
+#include "game/services/OutboundLink.h"
 #include "game/state/UserState.h"
 
 namespace lw {
 
 void SlideInsMediator::OnRegister() {
     auto& user = Get<UserState>();
-    _moreApps = view().onMoreApps.Subscribe([this] {
-        std::string url = DeveloperPageUrl(*context);
-        if (!url.empty()) LinkOpener::Open(url);
-    });
+    // The slide-in's button leaves the game, so it asks the parental gate like every other link.
+    _moreApps = view().onMoreApps.Subscribe([this] { OutboundLink::Open(*context, "url.developerPage"); });
     _close = view().onClose.Subscribe([this, &user] {
         user.showSlideIn = false;
         Dispatch(EventId::SAVE_USER_STATE);

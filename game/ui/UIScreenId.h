@@ -19,9 +19,10 @@ enum class UIScreenId : int32_t {
     Languages = 10,
     Soundtrack = 11,
     Credits = 12,
+    Achievements = 13,
 };
 
 } // namespace lw
 
 LW_ENUM_NAMES(lw::UIScreenId, {"None", 0}, {"ParentArea", 1}, {"Home", 4}, {"RateUs", 5}, {"Settings", 6}, {"Pause", 7},
-              {"LevelDebugView", 8}, {"Menu", 9}, {"Languages", 10}, {"Soundtrack", 11}, {"Credits", 12});
+              {"LevelDebugView", 8}, {"Menu", 9}, {"Languages", 10}, {"Soundtrack", 11}, {"Credits", 12}, {"Achievements", 13});

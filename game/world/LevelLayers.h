@@ -10,9 +10,11 @@ struct LevelLayers final {
     static constexpr int LIGHT_OBSTACLE = 11; // "LightObstacle": terrain that blocks light (silhouette pass)
     static constexpr int LIGHT = 12;         // "Light": light meshes drawn only into the light map
     static constexpr int GUIDE = 13;         // "Guide": the guide and its swarm
+    static constexpr int SWARM = 14;         // "Swarm": the wisps' collision layer; wisps never touch each other
 };
 
-/// Names the level layers (idempotent); runs at start-up and before level tools read scenes.
+/// Names the level layers and sets the collision matrix of level physics (idempotent); runs at start-up and
+/// before level tools read scenes.
 void RegisterLevelLayers();
 
 } // namespace lw

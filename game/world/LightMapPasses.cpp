@@ -70,6 +70,7 @@ void ReplacementRender::Reflect(Reflector& r) {
 }
 
 void ReplacementRender::OnPreRender(Camera& camera) {
+    _drawCallsBefore = Engine::Get().System<RenderSystem>().CurrentStats().drawCalls;
     if (_set) return;
     _set = true;
     camera.ResetReplacementShader();
@@ -77,6 +78,7 @@ void ReplacementRender::OnPreRender(Camera& camera) {
 }
 
 void ReplacementRender::OnPostRender(Camera& camera) {
+    _drewSomething = Engine::Get().System<RenderSystem>().CurrentStats().drawCalls > _drawCallsBefore;
     Shader::SetGlobalTexture("_Ambient", camera.TargetTexture());
 }
 

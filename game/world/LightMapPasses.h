@@ -59,9 +59,13 @@ public:
     void Reflect(Reflector& r) override;
     void OnPreRender(Camera& camera) override;
     void OnPostRender(Camera& camera) override;
+    /// Whether the camera drew anything this frame (an empty glow needs no blur and no composite).
+    bool DrewSomething() const { return _drewSomething; }
 
 private:
     bool _set = false;
+    bool _drewSomething = true;
+    int _drawCallsBefore = 0;
 };
 
 } // namespace lw

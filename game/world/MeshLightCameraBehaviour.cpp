@@ -8,6 +8,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "game/gameplay/LevelSettings.h"
 #include "game/world/LightMapPasses.h"
 #include "game/world/LowEndDevice.h"
@@ -75,6 +77,7 @@ void MeshLightCameraBehaviour::SetupCameras() {
     _ambientCamera->backgroundColor = {0, 0, 0, 1};
     _ambientCamera->SetTargetTexture(ambientTexture);
     auto& replacement = _ambientCamera->GetObject().AddComponent<ReplacementRender>();
+    _ambientPass = &replacement;
     replacement.shader = "Unlit/ReplacementShader";
     replacement.Keyword = "RenderType";
 
@@ -99,28 +102,64 @@ void MeshLightCameraBehaviour::Update() {
         if (c) c->fieldOfView = _renderCamera->fieldOfView;
 }
 
-void MeshLightCameraBehaviour::Composite(Camera& camera) {
+void MeshLightCameraBehaviour::PrepareLight() {
+    // The rim of the light map at the light map's own size, the blur of the glow at the glow's own size: the
+    // full-screen composite then reads each of them once.
+    ReleasePrepared();
     CreateMeshLightmap* lm = Lightmap();
-    if (!lm || !lm->Texture()) return;
-    if (!_blendMaterial) _blendMaterial = Material::Create(finalBlendShader);
-    if (_blendMaterial) Graphics::Blit(lm->Texture(), camera.TargetTexture(), _blendMaterial.get());
+    if (lm && lm->Texture()) {
+        if (!_rimMaterial) _rimMaterial = Material::Create(finalBlendShader);
+        if (_rimMaterial) {
+            _litLight = RenderTexture::GetTemporary(lm->Texture()->Desc());
+            Graphics::Blit(lm->Texture().get(), _litLight.get(), _rimMaterial.get());
+        }
+    }
+    if (_ambientMask != 0 && ambientTexture && (!_ambientPass || _ambientPass->DrewSomething())) {
+        if (!_glowMaterial) _glowMaterial = Material::Create(lightBlendShader);
+        if (_glowMaterial) {
+            _glow = RenderTexture::GetTemporary(ambientTexture->Desc());
+            Graphics::Blit(ambientTexture.get(), _glow.get(), _glowMaterial.get());
+        }
+    }
+}
+
+void MeshLightCameraBehaviour::ReleasePrepared() {
+    RenderTexture::ReleaseTemporary(_litLight);
+    RenderTexture::ReleaseTemporary(_glow);
+    _litLight.reset();
+    _glow.reset();
+}
+
+void MeshLightCameraBehaviour::MultiplyLight(Camera& camera) {
+    if (!_litLight) return;
+    if (!_multiplyMaterial) _multiplyMaterial = Material::Create("Hidden/BlitMultiply2x");
+    if (_multiplyMaterial) Graphics::Blit(_litLight.get(), camera.TargetTexture().get(), _multiplyMaterial.get());
+}
+
+void MeshLightCameraBehaviour::AddGlow(Camera& camera) {
+    if (!_glow) return;
+    if (!_addMaterial) _addMaterial = Material::Create("Hidden/BlitAdd");
+    if (_addMaterial) Graphics::Blit(_glow.get(), camera.TargetTexture().get(), _addMaterial.get());
 }
 
 void MeshLightCameraBehaviour::OnPreRender(Camera& camera) {
-    if (&camera != _renderCamera || !settings || !settings->ShadowKnockout) return;
+    if (&camera != _renderCamera) return;
+    PrepareLight();
+    if (!settings || !settings->ShadowKnockout) return;
     if (_lightCamera) _lightCamera->backgroundColor = settings->FillColor;
-    Composite(camera);
+    MultiplyLight(camera);
 }
 
 void MeshLightCameraBehaviour::OnPostRender(Camera& camera) {
     if (&camera != _renderCamera) return;
-    if (!settings || !settings->ShadowKnockout) Composite(camera);
-    if (_ambientMask != 0 && ambientTexture) {
-        if (!_ambientMaterial) _ambientMaterial = Material::Create(lightBlendShader);
-        if (_ambientMaterial) Graphics::Blit(ambientTexture, camera.TargetTexture(), _ambientMaterial.get());
-    }
+    if (!settings || !settings->ShadowKnockout) MultiplyLight(camera);
+    AddGlow(camera);
+    ReleasePrepared();
 }
 
-void MeshLightCameraBehaviour::OnDestroy() { ambientTexture.reset(); }
+void MeshLightCameraBehaviour::OnDestroy() {
+    ReleasePrepared();
+    ambientTexture.reset();
+}
 
 } // namespace lw

@@ -2,7 +2,9 @@
 // MeshLightCameraBehaviour: on the level's main camera, it builds the light map's chain of child cameras —
 // silhouette (the solid terrain), ambient (the creatures' glow at a quarter size), light (the lights over the
 // darkness colour at half size) and back (drawn last, over everything) — and after the main camera has drawn
-// the scene it composites the light map and the glow over it. Camera order: silhouette, ambient, light, main,
+// the scene it composites the light map and the glow over it: the light map's terrain rim is worked out at
+// the light map's size, the glow's blur at the glow's size, and one full-screen pass multiplies the scene by
+// the light and adds the glow. Camera order: silhouette, ambient, light, main,
 // back.
 
 #include <memory>
@@ -20,6 +22,7 @@ class RenderTexture;
 class MeshLightSettings;
 class CaptureLevelSilhouette;
 class CreateMeshLightmap;
+class ReplacementRender;
 
 class MeshLightCameraBehaviour final : public Component {
     LW_COMPONENT(MeshLightCameraBehaviour)
@@ -50,7 +53,10 @@ public:
 private:
     void SetupCameras();
     Camera& MakeChild(const char* name, float depth, uint32_t mask);
-    void Composite(Camera& camera);
+    void PrepareLight();
+    void ReleasePrepared();
+    void MultiplyLight(Camera& camera);
+    void AddGlow(Camera& camera);
 
     Camera* _renderCamera = nullptr;
     Camera* _silhouetteCamera = nullptr;
@@ -60,9 +66,15 @@ private:
     MeshLightSettings* settings = nullptr;
     CaptureLevelSilhouette* sill = nullptr;
     CreateMeshLightmap* _lightmap = nullptr;
+    ReplacementRender* _ambientPass = nullptr;
     std::shared_ptr<RenderTexture> ambientTexture;
-    std::shared_ptr<Material> _ambientMaterial;
-    std::shared_ptr<Material> _blendMaterial;
+    /// This frame's light with its terrain rim (light-map size) and blurred glow (glow size).
+    std::shared_ptr<RenderTexture> _litLight;
+    std::shared_ptr<RenderTexture> _glow;
+    std::shared_ptr<Material> _rimMaterial;
+    std::shared_ptr<Material> _glowMaterial;
+    std::shared_ptr<Material> _multiplyMaterial;
+    std::shared_ptr<Material> _addMaterial;
     float _cameraDepth = 30;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 #include "tests/support/EngineFixture.h"
 
 namespace lw::test {
@@ -259,6 +260,47 @@ TEST_F(InputTest, WithoutHooksPointsGoThroughTheMainCamera) {
     EXPECT_EQ(log, (std::vector<std::string>{"down:Target", "up:Target", "click:Target"}));
 }
 
+TEST_F(InputTest, WorldButtonsOnScreenTakeTheFocusAndEnterPressesThem) {
+    // Level buttons of a map are colliders with a press handler in the world, seen through the main camera.
+    Engine::Get().System<RenderSystem>().SetScreenSize(800, 600);
+    Object& camObject = engine->CreateObject("Camera");
+    camObject.SetTag("MainCamera");
+    camObject.GetTransform().SetPosition({0, 0, -20});
+    camObject.AddComponent<Camera>();
+    std::vector<std::string> log;
+    auto button = [&](const char* name, Vec3 at) -> Object& {
+        Object& o = engine->CreateObject(name);
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<CircleCollider2D>().SetRadius(0.8f);
+        o.AddComponent<PressLog>().out = &log;
+        return o;
+    };
+    Object& first = button("Level1", {-4, -1, 0});
+    button("Level2", {0, -0.5f, 0});
+    button("Level3", {4, -1, 0});
+    button("FarAway", {60, 0, 0}); // off screen: not focusable
+    engine->CreateObject("Rock").AddComponent<BoxCollider2D>(); // no press handler: not a button
+    UISystem& ui = engine->System<UISystem>();
+    auto focused = [&] { return ui.FocusedObject() ? ui.FocusedObject()->Name() : std::string("none"); };
+    ui.SetFocus(&first);
+    EXPECT_EQ(focused(), "Level1");
+    Input::InjectNav(NavKey::Right);
+    Frame();
+    EXPECT_EQ(focused(), "Level2");
+    Input::InjectNav(NavKey::Right);
+    Frame();
+    EXPECT_EQ(focused(), "Level3");
+    Input::InjectNav(NavKey::Right);
+    Frame();
+    EXPECT_EQ(focused(), "Level3");
+    Input::InjectNav(NavKey::Next);
+    Frame();
+    EXPECT_EQ(focused(), "Level2"); // reading order: Level2 (a little higher) first, then Level1, Level3
+    Input::InjectNav(NavKey::Submit);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"down:Level2", "up:Level2", "click:Level2"}));
+}
+
 TEST_F(InputTest, BackKeyFromEscapeAndPlatformBackOncePerPress) {
     int backs = 0;
     Input::OnBack().Subscribe([&] { ++backs; });
@@ -365,6 +407,119 @@ TEST_F(InputTest, RecordedInputReplaysToIdenticalPositions) {
     ASSERT_EQ(recorded.size(), replayed.size());
     EXPECT_EQ(std::memcmp(recorded.data(), replayed.data(), recorded.size() * sizeof(Vec3)), 0);
     EXPECT_NE(recorded.front(), recorded.back()); // the flight did go somewhere
+    std::filesystem::remove(file);
+}
+
+SDL_Event PadButton(bool down, Uint8 button) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event PadAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+TEST_F(InputTest, KeyboardAndGamepadNavigationKeys) {
+    const uint32_t up = static_cast<uint32_t>(NavKey::Up), down = static_cast<uint32_t>(NavKey::Down),
+                   left = static_cast<uint32_t>(NavKey::Left), right = static_cast<uint32_t>(NavKey::Right),
+                   next = static_cast<uint32_t>(NavKey::Next), previous = static_cast<uint32_t>(NavKey::Previous),
+                   submit = static_cast<uint32_t>(NavKey::Submit);
+    SDL_Event shiftTab = Key(true, SDLK_TAB);
+    shiftTab.key.keysym.mod = KMOD_LSHIFT;
+    SDL_Event altEnter = Key(true, SDLK_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        uint32_t nav;
+        bool back;
+        bool held;
+    };
+    const Case cases[] = {
+        {"arrows", {Key(true, SDLK_UP), Key(true, SDLK_LEFT)}, up | left, false, false},
+        {"held arrow repeats", {Key(true, SDLK_DOWN, true)}, down, false, false},
+        {"tab and shift+tab", {Key(true, SDLK_TAB), shiftTab}, next | previous, false, false},
+        {"enter", {Key(true, SDLK_RETURN)}, submit, false, false},
+        {"alt+enter is the fullscreen switch", {altEnter}, 0, false, false},
+        {"space presses and flies", {Key(true, SDLK_SPACE)}, submit, false, true},
+        {"space repeat is not a new press", {Key(true, SDLK_SPACE, true)}, 0, false, false},
+        {"escape", {Key(true, SDLK_ESCAPE)}, 0, true, false},
+        {"pad d-pad", {PadButton(true, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), PadButton(true, SDL_CONTROLLER_BUTTON_DPAD_UP)},
+         right | up, false, false},
+        {"pad A presses and flies", {PadButton(true, SDL_CONTROLLER_BUTTON_A)}, submit, false, true},
+        {"pad B goes back", {PadButton(true, SDL_CONTROLLER_BUTTON_B)}, 0, true, false},
+        {"pad releases do nothing", {PadButton(false, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)}, 0, false, false},
+        {"stick pushed right steps once", {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 30000), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 31000)},
+         right, false, false},
+        {"stick pushed down", {PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000)}, down, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const SDL_Event& e : c.events) Input::HandleEvent(e);
+        Frame();
+        EXPECT_EQ(Input::Frame().navPressed, c.nav);
+        EXPECT_EQ(Input::BackPressed(), c.back);
+        EXPECT_EQ(Input::PointerHeld(), c.held);
+        // Everything up again and the stick centred, so the next case starts clean.
+        Input::HandleEvent(Key(false, SDLK_SPACE));
+        Input::HandleEvent(PadButton(false, SDL_CONTROLLER_BUTTON_A));
+        Input::HandleEvent(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0));
+        Input::HandleEvent(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 0));
+        Frame();
+        EXPECT_EQ(Input::Frame().navPressed, 0u);
+    }
+}
+
+TEST_F(InputTest, NavigationKeysAreRecordedAndOldRecordingsStillLoad) {
+    const std::string file = (std::filesystem::temp_directory_path() / "lw_input_nav_test.txt").string();
+    ASSERT_TRUE(Input::StartRecording(file));
+    std::vector<uint32_t> live;
+    for (int i = 0; i < 30; ++i) {
+        if (i == 4) Input::InjectNav(NavKey::Right);
+        if (i == 9) {
+            Input::InjectNav(NavKey::Down);
+            Input::InjectNav(NavKey::Submit);
+        }
+        if (i == 15) Input::InjectBack();
+        Frame();
+        live.push_back(Input::Frame().navPressed);
+    }
+    Input::StopRecording();
+    {
+        std::ifstream in(file);
+        std::string header;
+        std::getline(in, header);
+        EXPECT_EQ(header, "lanternwing-input 2");
+    }
+    ASSERT_TRUE(Input::StartReplay(file));
+    std::vector<uint32_t> replayed;
+    bool backSeen = false;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        replayed.push_back(Input::Frame().navPressed);
+        backSeen = backSeen || Input::BackPressed();
+    }
+    EXPECT_EQ(replayed, live);
+    EXPECT_TRUE(backSeen);
+
+    // A version 1 file (no navigation field) replays its pointer and back key.
+    std::ofstream(file) << "lanternwing-input 1\nF 0 1 1 0 0 10 20 0\nF 1 0 0 1 1 10 20 0\nF 2 0 0 0 0 10 20 0\nE 3\n";
+    ASSERT_TRUE(Input::StartReplay(file));
+    Frame();
+    EXPECT_TRUE(Input::PointerPressed());
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{10, 20}));
+    Frame();
+    EXPECT_TRUE(Input::BackPressed());
+    EXPECT_EQ(Input::Frame().navPressed, 0u);
+    // A version 2 line with unknown navigation bits is refused.
+    std::ofstream(file) << "lanternwing-input 2\nF 0 0 0 0 0 4096 1 1 0\n";
+    EXPECT_FALSE(Input::StartReplay(file));
     std::filesystem::remove(file);
 }
 

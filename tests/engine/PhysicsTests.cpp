@@ -195,6 +195,39 @@ TEST_F(PhysicsTest, ObjectFlyingThroughTriggerGetsOneEnterAndOneLeaveOnBothSides
     EXPECT_EQ(flyerLog.events, (std::vector<std::string>{"enter:Zone", "exit:Zone"}));
 }
 
+TEST_F(PhysicsTest, LayerMatrixKeepsPairsApartByTheirCollisionLayers) {
+    // Two overlapping trigger circles on layer 20 and a solid one on the object's own layer 0 (floating
+    // bodies, so nothing moves away). The matrix
+    // keeps 20 from 20; a collision layer set on the collider counts, not the object's layer.
+    PhysicsWorld::Get().SetLayerCollision(20, 20, false);
+    auto circle = [&](const char* name, Vec2 at, int collisionLayer, bool trigger) -> ContactLog& {
+        Object& o = Body(name, at);
+        o.GetComponent<Rigidbody2D>()->SetGravityScale(0);
+        auto& c = o.AddComponent<CircleCollider2D>();
+        c.SetRadius(0.5f);
+        c.SetIsTrigger(trigger);
+        c.SetCollisionLayer(collisionLayer);
+        return o.AddComponent<ContactLog>();
+    };
+    ContactLog& a = circle("A", {0, 0}, 20, true);
+    ContactLog& b = circle("B", {0.2f, 0}, 20, true);
+    ContactLog& c = circle("C", {-0.2f, 0}, -1, false);
+    Steps(3);
+    EXPECT_EQ(a.events, (std::vector<std::string>{"enter:C"}));
+    EXPECT_EQ(b.events, (std::vector<std::string>{"enter:C"}));
+    EXPECT_EQ(c.events.size(), 2u);
+
+    // Allowing the pair again makes the touch at once; forbidding it again ends it.
+    PhysicsWorld::Get().SetLayerCollision(20, 20, true);
+    Steps(2);
+    EXPECT_EQ(a.events, (std::vector<std::string>{"enter:C", "enter:B"}));
+    PhysicsWorld::Get().SetLayerCollision(20, 20, false);
+    Steps(2);
+    EXPECT_EQ(a.events, (std::vector<std::string>{"enter:C", "enter:B", "exit:B"}));
+    EXPECT_FALSE(PhysicsWorld::Get().LayersCollide(20, 20));
+    EXPECT_TRUE(PhysicsWorld::Get().LayersCollide(20, 0));
+}
+
 TEST_F(PhysicsTest, CollidersOfManyPiecesTouchOncePerPair) {
     // A ball rolling along terrain made of many segments hits it once.
     Object& terrain = engine->CreateObject("Terrain");

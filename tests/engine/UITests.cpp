@@ -14,6 +14,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
 #include "tests/support/EngineFixture.h"
 
@@ -295,6 +296,73 @@ TEST_F(UITests, SdlEventsArriveInScreenPixelsFromTheBottomLeft) {
     f.type = SDL_FINGERUP;
     UI().HandleEvent(f);
     EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(UITests, FocusMovesByScreenPositionAndEnterPressesIt) {
+    // Three buttons in a row, one below the middle, one under a panel (unreachable) and one switched off:
+    //     Left   Mid   Right
+    //           Below
+    Canvas& c = MakeCanvas();
+    Transform& root = c.GetObject().GetTransform();
+    std::vector<std::string> clicks;
+    MakeButton("Left", root, {-500, 200}, &clicks);
+    MakeButton("Mid", root, {0, 200}, &clicks);
+    Button& right = MakeButton("Right", root, {500, 220}, &clicks);
+    MakeButton("Below", root, {40, -200}, &clicks);
+    Button& covered = MakeButton("Covered", root, {-500, -400}, &clicks);
+    MakeElement("Panel", root, {-500, -400}, {400, 300});
+    Button& off = MakeButton("Off", root, {500, -200}, &clicks);
+    off.interactable = false;
+
+    std::vector<std::string> order;
+    for (Selectable* s : UI().Focusables()) order.push_back(s->GetObject().Name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Left", "Mid", "Right", "Below"}));
+
+    auto name = [&] { return UI().Focused() ? UI().Focused()->GetObject().Name() : std::string("none"); };
+    const uint32_t up = static_cast<uint32_t>(NavKey::Up), down = static_cast<uint32_t>(NavKey::Down),
+                   l = static_cast<uint32_t>(NavKey::Left), r = static_cast<uint32_t>(NavKey::Right),
+                   next = static_cast<uint32_t>(NavKey::Next), prev = static_cast<uint32_t>(NavKey::Previous);
+    struct Step {
+        uint32_t key;
+        const char* focused;
+    };
+    // No focus yet: the first move shows it on the first element in reading order. Diagonal neighbours count
+    // (Left from Below reaches Left); the one straight ahead wins over a nearer one off to the side.
+    const Step steps[] = {{r, "Left"},    {r, "Mid"},    {r, "Right"}, {r, "Right"}, {down, "Below"},
+                          {l, "Left"},    {down, "Below"}, {up, "Mid"},  {l, "Left"},  {up, "Left"},
+                          {prev, "Below"}, {next, "Left"}, {next, "Mid"}};
+    for (const Step& s : steps) {
+        UI().Navigate(s.key);
+        EXPECT_EQ(name(), s.focused) << "key " << s.key;
+    }
+    EXPECT_TRUE(UI().Navigate(static_cast<uint32_t>(NavKey::Submit)));
+    EXPECT_EQ(clicks, std::vector<std::string>{"Mid"});
+
+    // A screen names its first focus; focus on something that stops being reachable is dropped.
+    UI().SetFocus(&right);
+    EXPECT_EQ(name(), "Right");
+    right.GetObject().SetActive(false);
+    EXPECT_EQ(name(), "none");
+    EXPECT_FALSE(UI().Navigate(static_cast<uint32_t>(NavKey::Submit)));
+    UI().SetFocus(&covered);
+    EXPECT_EQ(name(), "none");
+}
+
+TEST_F(UITests, InputFramesPressButtonsSoReplaysDoToo) {
+    Canvas& c = MakeCanvas();
+    std::vector<std::string> clicks;
+    MakeButton("Play", c.GetObject().GetTransform(), {0, 0}, &clicks);
+    Input::SetScreenSize({1920, 1080});
+    Input::InjectTouch(3, TouchPhase::Began, {960, 540});
+    Frames(1);
+    Input::InjectTouch(3, TouchPhase::Ended, {962, 538});
+    Frames(2);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+    Input::InjectNav(NavKey::Next);
+    Frames(1);
+    Input::InjectNav(NavKey::Submit);
+    Frames(1);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Play"}));
 }
 
 } // namespace

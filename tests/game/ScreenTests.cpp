@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "game/state/UIState.h"
 #include "game/state/UserState.h"
+#include "game/services/QMGateView.h"
 #include "game/ui/PopupsView.h"
 #include "game/ui/SlideInsView.h"
 #include "game/ui/UIScreenMediator.h"
@@ -287,7 +288,8 @@ TEST_F(PopupTest, PopupMovesInAndClosesWithoutAGate) {
     EXPECT_FLOAT_EQ(panel.LocalPosition().y, -1080);
     Frames(120);
     EXPECT_NEAR(panel.LocalPosition().y, 0, 1e-3);
-    popups->OnMoreApps(); // no gate in the scene: nothing leaves the game
+    popups->parentGate = {};
+    popups->OnMoreApps(); // no gate to ask: nothing leaves the game
     EXPECT_TRUE(openedLinks.empty());
     Frames(60);
     EXPECT_FALSE(popups->apps->GetObject().ActiveSelf());
@@ -297,7 +299,13 @@ TEST_F(PopupTest, SlideInLeftOpenReturnsInPlaceUntilClosed) {
     Load(3, true);
     ASSERT_NE(slideIns->activeSlideIn, nullptr);
     EXPECT_FLOAT_EQ(slideIns->apps->GetTransform().LocalPosition().y, 440);
+    // Like every link out of the game, the slide-in's asks the parental gate first.
     slideIns->OnMoreApps();
+    auto* gate = QMGateView::Find();
+    ASSERT_TRUE(gate && gate->IsOpen());
+    EXPECT_TRUE(openedLinks.empty());
+    gate->OnNumberClick(gate->CorrectResult());
+    Frames(40);
     ASSERT_EQ(openedLinks.size(), 1u);
     EXPECT_EQ(openedLinks[0], "https://store.example/developer/quillmoor");
     slideIns->Close();

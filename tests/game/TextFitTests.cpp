@@ -117,17 +117,11 @@ TEST_F(TextFitTest, EveryTranslatedLabelFitsItsBoxInEveryLanguage) {
                 helper->UpdateText();
                 Text* text = helper->GetObject().GetComponentInChildren<Text>(true);
                 if (!text || text->text.empty()) continue;
-                // A label hidden until its moment (a closing text) is measured as it will be shown.
-                std::vector<Object*> shown;
+                // A label on a panel that opens later (the parental gate) is laid out as it will be when shown.
                 for (Transform* t = &text->GetObject().GetTransform(); t; t = t->Parent())
-                    if (!t->GetObject().ActiveSelf()) {
-                        t->GetObject().SetActive(true);
-                        shown.push_back(&t->GetObject());
-                    }
+                    if (!t->GetObject().ActiveSelf()) t->GetObject().SetActive(true);
                 engine->System<UISystem>().Refresh();
                 text->Layout(ScaleOf(*text));
-                for (Object* o : shown)
-                    o->SetActive(false);
                 EXPECT_FALSE(text->Overflowing()) << sceneName << " / " << helper->GetObject().Name() << " ("
                                                   << helper->textID << ") in " << code << ": \"" << text->text << "\"";
                 ++checked;

@@ -1,5 +1,7 @@
 #include "tools/artbake/AtlasBaker.h"
 
+#include "engine/render/TextureFile.h"
+
 #include "tools/artbake/ImageOps.h"
 #include "tools/artbake/PngWriter.h"
 #include "tools/artbake/SkylinePacker.h"
@@ -224,6 +226,8 @@ BakeStats AtlasBaker::Bake(const std::filesystem::path& outDir) {
     header["width"] = packed->width;
     header["height"] = packed->height;
     header["premultiplied"] = false;
+    // What the game loads: the same pixels premultiplied and in upload order, compressed for a fast decode.
+    header["texture"] = _atlasName + ".tex";
     header["pixelsPerUnit"] = Round4(settings.pixelsPerUnit);
     header["bleed"] = settings.bleed;
     std::string text = "{\n";
@@ -238,6 +242,8 @@ BakeStats AtlasBaker::Bake(const std::filesystem::path& outDir) {
 
     std::filesystem::create_directories(outDir);
     WritePng(atlas, outDir / (_atlasName + ".png"));
+    if (!lw::TextureFile::Write((outDir / (_atlasName + ".tex")).string(), atlas.width, atlas.height, atlas.pixels.data()))
+        throw std::runtime_error("cannot write " + (outDir / (_atlasName + ".tex")).string());
     WriteTextAtomically(text, outDir / (_atlasName + ".json"));
 
     BakeStats stats;

@@ -1,10 +1,10 @@
-// Composites the light map over the rendered scene as 2 x light x scene (0.5 leaves the scene as drawn).
-// Inside solid terrain the light only paints a thin rim along the outline, so silhouettes stay dark and read
-// as shapes against the lit air.
+// The light as the scene will see it, worked out once per light-map pixel (the composite then reads it
+// once): the light map where there is open air; inside solid terrain only a thin rim of light along the
+// outline, so silhouettes stay dark and read as shapes against the lit air.
 #property _MainTex texture black
 #property _RimStrength float 0.9
 #property _TerrainDarkness float 0.55
-#blend DstColor SrcColor
+#blend off
 #ztest Always
 #zwrite off
 #vertex

@@ -1,7 +1,8 @@
-// Adds the ambient glow (the creatures' soft halo, drawn at a quarter of the screen size) over the scene.
+// The ambient glow (the creatures' soft halo, drawn at a quarter of the screen size) blurred at its own
+// size, so the glow spreads beyond the shapes; the composite adds it over the scene.
 #property _MainTex texture black
 #property _GlowStrength float 0.8
-#blend One One
+#blend off
 #ztest Always
 #zwrite off
 #vertex
@@ -20,7 +21,6 @@ out vec4 fragColor;
 void main() {
     vec2 px = vec2(1.0) / vec2(textureSize(_MainTex, 0));
     vec3 c = vec3(0.0);
-    // A small blur widens the glow beyond the shapes.
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x) c += texture(_MainTex, v_uv + vec2(x, y) * px * 1.5).rgb;
     fragColor = vec4(c / 9.0 * _GlowStrength, 1.0);
