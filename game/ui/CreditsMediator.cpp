@@ -16,7 +16,12 @@ void CreditsMediator::OnRegister() {
     uiState = &Get<UIState>();
     _closeHandle = view().onClose.Subscribe([this] { OnClose(); });
     Dispatch(EventId::UI_TRANSITION_HIDE);
-    if (view().showOnStart) Show();
+    // A second in, once the level below has offered its pause: the roll is the top layer, so the back key
+    // closes it before it pauses the level.
+    if (view().showOnStart)
+        ExecuteDelayed(view(), CreditsView::SHOW_DELAY, [this] {
+            if (In(_canShowState, _state)) Show();
+        });
 }
 
 void CreditsMediator::OnRemove() {

@@ -1,12 +1,14 @@
 #include "game/ui/CreditsView.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace lw {
 
@@ -47,6 +49,7 @@ void CreditsView::OnDestroy() {
 
 void CreditsView::Show() {
     if (credits) credits->SetActive(true);
+    if (closeButton) Engine::Get().System<UISystem>().SetFocus(closeButton.Get());
     if (Camera* cam = panCamera ? Camera::Main() : nullptr)
         Tweens::MoveX(cam->GetObject().GetTransform(), _cameraPos.x - CAMER_MOVEMNET_DISTANCE, UI_TRANSITION_DURATION)
             .SetEase(_ease);

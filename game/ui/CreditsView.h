@@ -19,6 +19,8 @@ class CreditsView final : public UIScreenView {
 public:
     static constexpr float UI_TRANSITION_DURATION = 1.5f;
     static constexpr float CAMER_MOVEMNET_DISTANCE = 50;
+    /// Seconds after its scene is in that a screen shown on start comes up.
+    static constexpr float SHOW_DELAY = 1.0f;
 
     void Reflect(Reflector& r) override;
     void Awake() override;

@@ -1,9 +1,11 @@
 #include "game/ui/CutsceneView.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UISystem.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/AudioServiceComponent.h"
 #include "game/core/Singleton.h"
@@ -24,7 +26,11 @@ void CutsceneView::Reflect(Reflector& r) {
 }
 
 void CutsceneView::Start() {
-    if (skipButton) _skipClick = skipButton->onClick.Subscribe([this] { OnSkip(); });
+    if (skipButton) {
+        _skipClick = skipButton->onClick.Subscribe([this] { OnSkip(); });
+        // Enter or the gamepad's A skips too.
+        Engine::Get().System<UISystem>().SetFocus(skipButton.Get());
+    }
     if (subtitles) subtitles->text.clear();
 }
 

@@ -1,9 +1,11 @@
 #include "game/ui/OutroView.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/UISystem.h"
 #include "game/audio/AudioService.h"
 #include "game/core/Singleton.h"
 
@@ -27,7 +29,10 @@ void OutroView::Awake() {
 }
 
 void OutroView::Start() {
-    if (skipButton) _skipClick = skipButton->onClick.Subscribe([this] { OnSkip(); });
+    if (skipButton) {
+        _skipClick = skipButton->onClick.Subscribe([this] { OnSkip(); });
+        Engine::Get().System<UISystem>().SetFocus(skipButton.Get());
+    }
     if (closeButton) _closeClick = closeButton->onClick.Subscribe([this] { OnClose(); });
 }
 
@@ -77,6 +82,7 @@ void OutroView::EndReached(VideoPlayer& video) {
     video.GetObject().SetActive(false);
     if (SkipButton) SkipButton->SetActive(false);
     if (textContent) textContent->SetActive(true);
+    if (closeButton) Engine::Get().System<UISystem>().SetFocus(closeButton.Get());
     if (AudioService* audio = Audio()) audio->CancelAllEffects();
 }
 

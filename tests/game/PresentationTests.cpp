@@ -286,6 +286,9 @@ TEST_F(PresentationTest, TheCreditsRollInTheCreditsLevelAndTheBackKeyClosesThem)
     ASSERT_TRUE(RunUntil([&] { return LoadedNames().back() == "Credits"; })) << Joined();
     auto* credits = engine->FindObjectOfType<CreditsView>();
     ASSERT_TRUE(credits && credits->credits);
+    EXPECT_FALSE(credits->credits->ActiveSelf()) << "the roll waits a second";
+    Frames(170); // a second, then the panel slides in
+    ASSERT_TRUE(credits->credits->ActiveInHierarchy());
     auto* roll = credits->credits->GetComponentInChildren<CreditsContent>();
     ASSERT_NE(roll, nullptr);
     const std::string& text = roll->GetObject().GetComponent<Text>()->text;
@@ -293,8 +296,6 @@ TEST_F(PresentationTest, TheCreditsRollInTheCreditsLevelAndTheBackKeyClosesThem)
          {"Made with love by Quillmoor", "SDL2: zlib licence", "Box2D: MIT licence", "OpenAL Soft: LGPL-2.0+", "FFmpeg",
           "SQLite: public domain", "Noto Sans CJK", "DejaVu Sans", "TLWG", "eSpeak NG", "FluidSynth"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
-    Frames(100); // the panel has slid in
-    EXPECT_TRUE(credits->credits->ActiveInHierarchy());
     auto* panel = credits->mainContent->GetComponent<RectTransform>();
     EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 1920.0f);
     std::vector<std::vector<UIScreenId>> hidden;
