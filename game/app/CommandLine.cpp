@@ -1,5 +1,7 @@
 #include "game/app/CommandLine.h"
 
+#include <cstdlib>
+
 #include <charconv>
 #include <cstring>
 
@@ -14,7 +16,7 @@ const char* CommandLine::Usage() {
            "  --level ID            open a level (e.g. w01_03) after booting\n"
            "  --worldmap            open the world map after booting\n"
            "  --solo                run the level scene without the application context\n"
-           "  --autoplay ID         let the autopilot fly a level headless\n"
+           "  --autoplay ID         let the autopilot fly a level (in a window when there is a display)\n"
            "  --difficulty D        default | easy | hard | explorer\n"
            "  --record FILE         record the input to a file\n"
            "  --replay FILE         replay recorded input\n"
@@ -80,7 +82,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         else if (a == "--prefs") value(c.prefs);
         else c.errors.push_back("unknown option " + a);
     }
-    if (!c.autoplay.empty()) c.headless = true;
+    // The autopilot flies in a window where there is a display to show it (the simulation is the same), and
+    // headless where there is none or nothing is to be drawn.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!c.autoplay.empty() && (!display || !c.render)) c.headless = true;
     return c;
 }
 

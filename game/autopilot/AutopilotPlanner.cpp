@@ -32,7 +32,7 @@ float AutopilotPlanner::Score(const GuideMotionModel& model, GuideMotionState st
         state = model.Step(state, PressedAt(p, step), dt);
         bool check = step < 6 || step % _settings.checkEvery == 0 || step == _settings.horizon - 1;
         if (check) {
-            if (world.Blocked(lastChecked, state.position)) {
+            if (world.BlockedAt(lastChecked, state.position, static_cast<float>(step + 1) * dt)) {
                 // A collision late in the horizon is less certain and less bad than one right ahead.
                 return -10000.0f + static_cast<float>(step) * 100.0f;
             }
@@ -47,7 +47,7 @@ float AutopilotPlanner::Score(const GuideMotionModel& model, GuideMotionState st
         }
         if (goal.target) closest = std::min(closest, Vec2::Distance(state.position, *goal.target));
     }
-    float progress = state.position.x - start.x;
+    float progress = Vec2::Dot(state.position - start, goal.heading);
     float score = progress * (1.0f - goal.targetWeight) - discomfort * 4.0f;
     if (goal.target) score -= closest * goal.targetWeight * 2.0f;
     // Ending with a fast fall or climb leaves little room to react: prefer calm ends.

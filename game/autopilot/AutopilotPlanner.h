@@ -20,6 +20,11 @@ public:
     virtual ~IAutopilotWorld() = default;
     /// True when a guide moving from a to b would touch something solid or harmful.
     virtual bool Blocked(Vec2 a, Vec2 b) const = 0;
+    /// The same for the stretch flown secondsAhead from now, for levels whose hazards move.
+    virtual bool BlockedAt(Vec2 a, Vec2 b, float secondsAhead) const {
+        (void)secondsAhead;
+        return Blocked(a, b);
+    }
     /// Free space around p up to maxDistance (the nearest solid thing above or below, in units).
     virtual float Clearance(Vec2 p, float maxDistance) const = 0;
 };
@@ -29,6 +34,8 @@ struct AutopilotGoal {
     std::optional<Vec2> target;
     /// How much reaching the target matters against flying on (0..1); rises as the light runs low.
     float targetWeight = 0.5f;
+    /// The way on (unit length): right in normal flight, up a shaft, left in a reversing stretch.
+    Vec2 heading{1, 0};
 };
 
 struct AutopilotSettings {

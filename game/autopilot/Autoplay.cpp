@@ -20,6 +20,8 @@
 #include "game/state/Configuration.h"
 #include "game/state/Game.h"
 #include "game/state/UserState.h"
+#include "game/gameplay/SpecialSpot.h"
+#include "game/world/FlightLine.h"
 #include "game/world/LevelLayers.h"
 #include "game/world/LightController.h"
 
@@ -87,10 +89,12 @@ void Autoplay::BeforeFrame() {
             _startX = start->GetTransform().Position().x;
         if (Object* end = Engine::Get().FindByName("LevelEnd")) _endX = end->GetTransform().Position().x;
         _result.levelLength = _endX - _startX;
+        // Count the level's spots, not its wisps: after a reload at a flower the wisps gathered before it are
+        // not spawned again, but they are still the level's.
         _result.wispsInLevel = 0;
         _result.specialsInLevel = 0;
-        for (CollectableWisp* w : Engine::Get().FindObjectsOfType<CollectableWisp>(true)) {
-            if (dynamic_cast<SpecialWisp*>(w)) ++_result.specialsInLevel;
+        for (CollectSpot* spot : Engine::Get().FindObjectsOfType<CollectSpot>(true)) {
+            if (dynamic_cast<SpecialSpot*>(spot)) ++_result.specialsInLevel;
             else ++_result.wispsInLevel;
         }
     }
@@ -105,6 +109,16 @@ void Autoplay::BeforeFrame() {
     if (guide->LightController && guide->Started)
         _result.lowestLight = std::min(_result.lowestLight, guide->LightController->lightValue());
     _bestX = std::max(_bestX, guide->Body()->Position().x);
+    // The moving things as they are now, for the near-miss measure and the plan alike (a replay measures the same).
+    _world->Refresh();
+    if (guide->Started) {
+        // The planner's world keeps a wider margin (0.45) than the guide's own radius (0.3): measure from the
+        // guide's rim.
+        float clearance = _world->Clearance(guide->Body()->Position(), 1.0f) + (0.45f - 0.3f);
+        bool near = clearance < Autoplay::NEAR_MISS;
+        if (near && !_near) ++_result.nearMisses;
+        _near = near;
+    }
     if (_startTime >= 0) _result.flightTime = static_cast<float>(Time::GameTime() - _startTime);
     if (_result.flightTime > _options.timeLimit) _done = true;
     if (_options.steer) Steer();
@@ -130,14 +144,21 @@ void Autoplay::Steer() {
     }
     GuideMotionModel model(movement->Rule(), GuideBodyModel::FromBody(*body, PhysicsWorld::Get().Gravity()));
     Vec2 pos = body->Position();
-    // Head for the nearest wisp ahead that is not yet gathered; the lower the light, the more it matters.
+    // Head along the level's easy line (up a shaft, left through a reversing stretch), and for the nearest
+    // wisp ahead on it that is not yet gathered; the lower the light, the more the wisp matters.
     AutopilotGoal goal;
+    const FlightLine* line = Engine::Get().FindObjectOfType<FlightLine>();
+    float here = line ? line->Along(pos) : pos.x;
+    if (line) {
+        Vec2 ahead = line->PointAt(here + 4.0f) - pos;
+        if (ahead.Length() > 0.5f) goal.heading = ahead.Normalized();
+    }
     float light = guide->LightController ? guide->LightController->lightValue() : 1.0f;
     float bestDx = 1e9f;
     for (CollectableWisp* w : Engine::Get().FindObjectsOfType<CollectableWisp>()) {
         if (w->IsActivated() && !dynamic_cast<SpecialWisp*>(w)) continue;
         Vec2 wp = w->GetTransform().Position().XY();
-        float dx = wp.x - pos.x;
+        float dx = line ? line->Along(wp) - here : wp.x - pos.x;
         if (dx < -0.5f || dx > 22.0f) continue;
         // Special wisps only while the light allows a detour.
         if (dynamic_cast<SpecialWisp*>(w) && light < 0.35f) continue;
@@ -172,7 +193,10 @@ void Autoplay::Progress() {
     if (_result.flightTime - _lastReport < 5.0) return;
     _lastReport = _result.flightTime;
     int share = static_cast<int>(100 * std::clamp((_bestX - _startX) / (_endX - _startX), 0.0f, 1.0f));
-    std::printf("autoplay %s: %3d%% of the level, %.0f s\n", _options.level.c_str(), share, _result.flightTime);
+    Vec2 at{};
+    if (GuideView* guide = Engine::Get().FindObjectOfType<GuideView>(); guide && guide->Body()) at = guide->Body()->Position();
+    std::printf("autoplay %s: %3d%% of the level, %.0f s, at (%.1f, %.1f)\n", _options.level.c_str(), share,
+                _result.flightTime, static_cast<double>(at.x), static_cast<double>(at.y));
     std::fflush(stdout);
 }
 
@@ -180,10 +204,10 @@ std::string Autoplay::Summary() const {
     // Gathered wisps are the ones that joined the swarm: the level's total less those still waiting.
     char line[256];
     std::snprintf(line, sizeof line,
-                  "[Autoplay] %s %s: %s time=%.1f s lowest-light=%.2f wisps=%d/%d special=%d/%d failures=%d length=%.0f",
+                  "[Autoplay] %s %s: %s time=%.1f s lowest-light=%.2f wisps=%d/%d special=%d/%d failures=%d length=%.0f near-misses=%d",
                   _options.level.c_str(), _options.difficulty.c_str(), _result.finished ? "finished" : "not finished",
                   _result.flightTime, _result.lowestLight, _result.wisps, _result.wispsInLevel, _result.specials,
-                  _result.specialsInLevel, _result.failures, _result.levelLength);
+                  _result.specialsInLevel, _result.failures, _result.levelLength, _result.nearMisses);
     return line;
 }
 

@@ -2,7 +2,8 @@
 // Autoplay: lets the planner fly a level through the real game, headless. It boots the game with the level
 // requested, sets the difficulty, presses and releases the primary pointer (the space bar) each frame as the
 // planner says, follows failures and restarts, and ends with one summary line:
-//   "[Autoplay] w01_01 hard: finished time=63.2 s lowest-light=0.31 wisps=12/13 special=2/3"
+//   "[Autoplay] w01_01 hard: finished time=63.2 s lowest-light=0.31 wisps=12/13 special=2/3 failures=0
+//    length=180 near-misses=2"
 // Observing a replay (--replay) reports the same line without steering.
 
 #include <cstdint>
@@ -40,10 +41,13 @@ struct AutoplayResult {
     int specialsInLevel = 0;
     int failures = 0;
     float levelLength = 0;
+    /// Times the guide came closer than NEAR_MISS units to something solid or harmful (each approach once).
+    int nearMisses = 0;
 };
 
 class Autoplay final {
 public:
+    static constexpr float NEAR_MISS = 0.5f;
     explicit Autoplay(AutoplayOptions options);
     ~Autoplay();
     /// Called once before every engine frame.
@@ -71,6 +75,7 @@ private:
     bool _done = false;
     bool _levelRunning = false;
     bool _press = false;
+    bool _near = false;
     // Tap to toggle: the finger is down for this one frame of a tap.
     bool _tapDown = false;
     double _startTime = -1;

@@ -1,5 +1,7 @@
 #include "game/core/BootLevelOpener.h"
 
+#include "engine/platform/Resources.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,6 +29,13 @@ void BootLevelOpener::Update() {
     auto& world = ctx->injector.Get<WorldConfigService>();
     const LevelConfig* level = world.GetLevelById(levelId);
     if (!level) level = world.GetLevelByPath(levelId);
+    // A level scene that the level list does not hold (a test level of the level tools) opens on its own.
+    LevelConfig loose;
+    if (!level && !Resources::FindScene(levelId).empty()) {
+        loose.id = levelId;
+        loose.path = levelId;
+        level = &loose;
+    }
     if (level) {
         ctx->injector.Get<UserState>().currentLevel = *level;
         ctx->Dispatch(EventId::LOAD_LEVEL);

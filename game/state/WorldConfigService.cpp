@@ -38,6 +38,10 @@ void WorldConfigService::ParseWorldmap() {
         LevelConfig l;
         l.id = RequiredText(e, "id", i);
         l.path = RequiredText(e, "path", i);
+        // A stand-in entry has no level scene yet: it stays in the list, and the flow shows the world map
+        // instead of loading it.
+        if (auto standIn = e.find("standIn"); standIn != e.end() && standIn->is_boolean() && standIn->get<bool>())
+            l.path = std::nullopt;
         l.cutscene = RequiredText(e, "cutscene", i);
         auto w = e.find("world");
         if (w == e.end() || !w->is_number_integer())

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/state/TextIDHelper.h"
 
 namespace lw {
@@ -15,9 +16,9 @@ LW_REGISTER_COMPONENT(AchievementsView);
 
 namespace {
 constexpr int COLUMNS = 2;
-constexpr float ROW_HEIGHT = 150;
-constexpr float ROW_GAP = 14;
-constexpr float ICON_SIZE = 120;
+constexpr float ROW_HEIGHT = 128;
+constexpr float ROW_GAP = 12;
+constexpr float ICON_SIZE = 108;
 } // namespace
 
 void AchievementsView::Reflect(Reflector& r) {
@@ -87,8 +88,8 @@ void AchievementsView::Build(const std::vector<std::string>& serviceIds, const s
             t.color = color;
             o.AddComponent<TextIDHelper>().textID = textId;
         };
-        label("Name", configIds[i] + ".name", 14, 60, 44, FontStyle::Bold, {1.0f, 0.95f, 0.82f, 1});
-        label("Description", configIds[i] + ".desc", 74, 64, 28, FontStyle::Normal, {0.78f, 0.84f, 0.95f, 1});
+        label("Name", configIds[i] + ".name", 8, 56, 42, FontStyle::Bold, {1.0f, 0.95f, 0.82f, 1});
+        label("Description", configIds[i] + ".desc", 64, 60, 27, FontStyle::Normal, {0.78f, 0.84f, 0.95f, 1});
 
         Object& done = engine.CreateObject("Done", &row.GetTransform(), scene);
         auto& doneRect = done.AddComponent<RectTransform>();
@@ -124,7 +125,10 @@ void AchievementsView::Show() {
     }
     fader->SetAlpha(0);
     fader->GetObject().SetActive(true);
-    fader->FadeIn([this] { UIScreenView::Show(); });
+    fader->FadeIn([this] {
+        UIScreenView::Show();
+        if (closeButton) Engine::Get().System<UISystem>().SetFocus(closeButton.Get());
+    });
 }
 
 void AchievementsView::Hide() {

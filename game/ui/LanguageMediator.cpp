@@ -15,7 +15,10 @@ void LanguageMediator::OnRegister() {
     _changed = v.onLanguageChanged.Subscribe([this](const std::string& l) { OnLanguageChanged(l); });
     _close = v.onClose.Subscribe([this] { OnClose(); });
     _hideMenu = v.hideMenu.Subscribe([this] { Dispatch(EventId::UI_SCREENS_HIDE, std::vector<UIScreenId>{UIScreenId::Menu}); });
+    // The screen announces the language in use once as it registers; that is no press, so no click.
+    _announcing = true;
     v.Init(Language::Instance().GetCurrent());
+    _announcing = false;
 }
 
 void LanguageMediator::OnRemove() {
@@ -39,8 +42,9 @@ void LanguageMediator::Hide() {
 
 void LanguageMediator::OnLanguageChanged(const std::string& locale) {
     Log::Info("[LanguageMediator::OnLanguageChanged] Changing language={0}", locale);
-    if (auto* audio = dynamic_cast<AudioService*>(TryGet<IAudioService>()))
-        audio->PlayEffect(AudioId::UIButtonClickedStandard);
+    if (!_announcing)
+        if (auto* audio = dynamic_cast<AudioService*>(TryGet<IAudioService>()))
+            audio->PlayEffect(AudioId::UIButtonClickedStandard);
     Dispatch(EventId::CHANGE_LANGUAGE, locale);
 }
 

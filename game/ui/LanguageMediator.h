@@ -23,6 +23,7 @@ private:
     void OnLanguageChanged(const std::string& locale);
     void OnClose();
     EventHandle _changed = 0, _close = 0, _hideMenu = 0;
+    bool _announcing = false;
 };
 
 } // namespace lw

@@ -1,9 +1,11 @@
 #include "game/ui/LanguageView.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 
 namespace lw {
 
@@ -62,6 +64,13 @@ void LanguageView::Show() {
     _slide.Show(*this, _ease, [this] {
         UIScreenView::Show();
         hideMenu.Raise();
+        // Keyboard and gamepad players start on the first language they can choose.
+        for (auto& ref : languageButtons)
+            if (LanguageButton* b = ref.Get(); b && !b->IsActive() && b->off)
+                if (Button* button = b->off->GetComponent<Button>()) {
+                    Engine::Get().System<UISystem>().SetFocus(button);
+                    break;
+                }
     });
 }
 

@@ -9,9 +9,6 @@
 #include "game/services/OutboundLink.h"
 #include "game/state/ConfigService.h"
 #include "game/state/UIState.h"
-#include "game/ui/LanguageView.h"
-#include "game/ui/SettingsView.h"
-#include "engine/core/Engine.h"
 
 namespace lw {
 
@@ -27,6 +24,7 @@ void MenuMediator::OnRegister() {
     on(v.onMoreApps, &MenuMediator::OnMoreApps);
     on(v.onSoundtrack, &MenuMediator::OnSoundtrack);
     on(v.onCredits, &MenuMediator::OnCredits);
+    on(v.onAchievements, &MenuMediator::OnAchievements);
 }
 
 void MenuMediator::OnRemove() {
@@ -52,8 +50,6 @@ void MenuMediator::Hide() {
 
 void MenuMediator::OnSettings() {
     PlayClick();
-    if (!Engine::Get().FindObjectOfType<SettingsView>(true))
-        Log::Info("[MenuMediator::OnSettings] No settings screen is loaded; nothing opens");
     Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::Settings});
 }
 
@@ -64,8 +60,6 @@ void MenuMediator::OnMap() {
 
 void MenuMediator::OnLanguage() {
     PlayClick();
-    if (!Engine::Get().FindObjectOfType<LanguageView>(true))
-        Log::Info("[MenuMediator::OnLanguage] No language screen is loaded; nothing opens");
     Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::Languages});
 }
 
@@ -83,6 +77,11 @@ void MenuMediator::OnSoundtrack() {
     }
     PlayClick();
     OutboundLink::Open(*context, "url.soundtrack");
+}
+
+void MenuMediator::OnAchievements() {
+    PlayClick();
+    Dispatch(EventId::UI_SCREENS_SHOW, std::vector<UIScreenId>{UIScreenId::Achievements});
 }
 
 void MenuMediator::OnCredits() {

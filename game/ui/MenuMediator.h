@@ -23,6 +23,7 @@ public:
     void OnMoreApps();
     void OnSoundtrack();
     void OnCredits();
+    void OnAchievements();
 
 private:
     MenuView& menuView() const { return ViewAs<MenuView>(); }

@@ -18,6 +18,7 @@ void MenuView::Reflect(Reflector& r) {
     r.Field("moreAppsButton", moreAppsButton);
     r.Field("soundtrackButton", soundtrackButton);
     r.Field("creditsButton", creditsButton);
+    r.Field("achievementsButton", achievementsButton);
     r.Field("returnFocus", returnFocus);
 }
 
@@ -32,6 +33,7 @@ void MenuView::Start() {
     hook(moreAppsButton, &MenuView::OnMoreApps);
     hook(soundtrackButton, &MenuView::OnSoundtrack);
     hook(creditsButton, &MenuView::OnCredits);
+    hook(achievementsButton, &MenuView::OnAchievements);
     if (RectTransform* c = content.Get()) {
         c->GetObject().SetActive(false);
         _startPos = c->anchoredPosition;

@@ -33,12 +33,15 @@ public:
     void OnMoreApps() { onMoreApps.Raise(); }
     void OnCredits() { onCredits.Raise(); }
     void OnSoundtrack() { onSoundtrack.Raise(); }
+    void OnAchievements() { onAchievements.Raise(); }
 
     Ref<RectTransform> content;
     Ref<Button> settingsButton, mapButton, languageButton, moreAppsButton, soundtrackButton, creditsButton;
+    /// The player's medals: an entry of our own beside the six.
+    Ref<Button> achievementsButton;
     /// Gets the focus back when the menu closes (the menu button).
     Ref<Button> returnFocus;
-    Event<> onSettings, onLanguage, onMap, onMoreApps, onCredits, onSoundtrack;
+    Event<> onSettings, onLanguage, onMap, onMoreApps, onCredits, onSoundtrack, onAchievements;
 
 private:
     void MoveTo(float x, std::function<void()> done);

@@ -1,8 +1,11 @@
 #include "game/ui/RateUsView.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/UISystem.h"
+#include "game/services/QMGateView.h"
 #include "game/ui/IParentalGate.h"
 
 namespace lw {
@@ -61,7 +64,10 @@ void RateUsView::ShowPopup(FadeableCanvasGroup* popup, std::function<void()> onS
 void RateUsView::Show() {
     ShowPopup(content.Get(), [this] {
         currentActive = likeUsPopup.Get();
-        ShowPopup(currentActive, [this] { UIScreenView::Show(); });
+        ShowPopup(currentActive, [this] {
+            UIScreenView::Show();
+            if (likeYesButton) Engine::Get().System<UISystem>().SetFocus(likeYesButton.Get());
+        });
     });
 }
 
@@ -106,7 +112,8 @@ void RateUsView::ShowSupportPopup() {
 }
 
 void RateUsView::IfSuccededAgeVerificationExecute(std::function<void()> onSuccess) {
-    auto* gate = dynamic_cast<IParentalGate*>(parentGate.Get());
+    IParentalGate* gate = dynamic_cast<IParentalGate*>(parentGate.Get());
+    if (!gate) gate = QMGateView::Find();
     if (!gate) return;
     gate->Show(std::move(onSuccess), [] {}, [] {});
 }

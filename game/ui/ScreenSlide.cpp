@@ -51,11 +51,14 @@ void ScreenSlide::Show(const Component& owner, Ease ease, std::function<void()> 
                                .SetEase(ease)
                                .SetLink(owner);
     RectTransform* content = _content ? _content->GetComponent<RectTransform>() : nullptr;
+    // Without menu content to push aside, the panel itself slides in from the left.
+    if (!content) content = _panel ? _panel->GetComponent<RectTransform>() : nullptr;
     if (!content) {
         if (onDone) onDone();
         return;
     }
-    const float to = _contentRestX + ScreenWidth();
+    const float to = content == (_panel ? _panel->GetComponent<RectTransform>() : nullptr) ? 0.0f
+                                                                                       : _contentRestX + ScreenWidth();
     _contentTween = Tweens::To([content] { return content->anchoredPosition.x; },
                                [content](float x) { content->anchoredPosition.x = x; }, to, UI_TRANSITION_DURATION)
                         .SetEase(ease)
@@ -70,6 +73,11 @@ void ScreenSlide::Hide(const Component& owner, Ease ease, std::function<void()> 
             _cameraTween =
                 Tweens::MoveX(camera->GetTransform(), _cameraX, UI_TRANSITION_DURATION).SetEase(ease).SetLink(owner);
     RectTransform* content = _content ? _content->GetComponent<RectTransform>() : nullptr;
+    float to = _contentRestX;
+    if (!content && _panel) {
+        content = _panel->GetComponent<RectTransform>();
+        to = -ScreenWidth();
+    }
     Ref<Object> panel = _panel;
     auto finish = [panel, onDone = std::move(onDone)] {
         if (onDone) onDone();
@@ -80,8 +88,7 @@ void ScreenSlide::Hide(const Component& owner, Ease ease, std::function<void()> 
         return;
     }
     _contentTween = Tweens::To([content] { return content->anchoredPosition.x; },
-                               [content](float x) { content->anchoredPosition.x = x; }, _contentRestX,
-                               UI_TRANSITION_DURATION)
+                               [content](float x) { content->anchoredPosition.x = x; }, to, UI_TRANSITION_DURATION)
                         .SetEase(ease)
                         .SetLink(owner)
                         .OnComplete(std::move(finish));

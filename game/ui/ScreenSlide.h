@@ -1,7 +1,7 @@
 #pragma once
 // ScreenSlide: how the settings and language screens come and go. The screen's panel waits one screen to the
-// left inside the menu content; showing slides the content (and with it the panel) one screen to the right
-// while the main camera drifts a little, hiding slides both back. Positions are canvas units, so the slide is
+// left; showing slides it in (pushing the menu content, when there is one, one screen to the right along with
+// it) while the main camera drifts a little, hiding slides both back. Positions are canvas units, so the slide is
 // one screen wide at every window shape.
 
 #include <functional>

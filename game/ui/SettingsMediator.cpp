@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
-#include "engine/platform/LinkOpener.h"
 #include "game/audio/AudioId.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/AudioShared.h"
 #include "game/core/GameContext.h"
 #include "game/core/ServiceInterfaces.h"
+#include "game/services/OutboundLink.h"
 #include "game/state/AssistOptions.h"
 #include "game/state/ConfigService.h"
 #include "game/state/UIState.h"
@@ -74,7 +74,8 @@ void SettingsMediator::PlayClick() {
 void SettingsMediator::OnClose() {
     if (!acceptingInput()) return;
     PlayClick();
-    Hide();
+    // Through the bus, so the home screen that made room for settings comes back.
+    Dispatch(EventId::UI_SCREENS_HIDE, std::vector<UIScreenId>{UIScreenId::Settings});
 }
 
 void SettingsMediator::OnSoundOn() {
@@ -133,12 +134,9 @@ std::string SettingsMediator::PrivacyUrl() {
 }
 
 void SettingsMediator::OnPrivacyPolicy() {
-    const std::string url = PrivacyUrl();
-    if (url.empty()) {
-        Log::Warning("[SettingsMediator::OnPrivacyPolicy] No privacy policy address is configured");
-        return;
-    }
-    LinkOpener::Open(url);
+    PlayClick();
+    // The one way out of the game: a web address from the configuration, after the parental gate.
+    OutboundLink::Open(*context, "url.privacyPolicy");
 }
 
 void SettingsMediator::OnToggleSocialLogin() {

@@ -1,10 +1,13 @@
 #include "game/ui/SettingsView.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UISystem.h"
+#include "game/services/QMGateView.h"
 #include "game/ui/IParentalGate.h"
 #include "game/ui/SimpleToggle.h"
 
@@ -77,6 +80,8 @@ void SettingsView::Show() {
     _slide.Show(*this, _ease, [this] {
         UIScreenView::Show();
         hideMenu.Raise();
+        // Keyboard and gamepad players start on the sound switch.
+        if (soundOnToggle) Engine::Get().System<UISystem>().SetFocus(soundOnToggle.Get());
     });
 }
 
@@ -104,7 +109,9 @@ void SettingsView::SetAssistState(bool tapToToggle, bool calmLight) {
 }
 
 void SettingsView::ShowGateAndContinueWith(std::function<void()> onGateSuccess) {
-    auto* gate = dynamic_cast<IParentalGate*>(gateView.Get());
+    // The scene's own gate, else the one over every screen.
+    IParentalGate* gate = dynamic_cast<IParentalGate*>(gateView.Get());
+    if (!gate) gate = QMGateView::Find();
     // Without a gate nothing a grown-up must decide can happen.
     if (!gate) return;
     gate->Show(std::move(onGateSuccess), [] {}, [] {});
@@ -115,7 +122,8 @@ void SettingsView::OnReset() {
 }
 
 void SettingsView::OnPrivacyPolicy() {
-    ShowGateAndContinueWith([this] { onPrivacyPolicy.Raise(); });
+    // The link asks the gate itself before it leaves the game.
+    onPrivacyPolicy.Raise();
 }
 
 } // namespace lw

@@ -62,7 +62,7 @@ public:
     void OnSoundOff() { onSoundOff.Raise(); }
     /// Wipes everything: a grown-up's decision, behind the gate.
     void OnReset();
-    /// Leaves the game: behind the gate.
+    /// Leaves the game (the link asks the parental gate first).
     void OnPrivacyPolicy();
 
 private:

@@ -26,6 +26,10 @@ std::vector<Vec3> BezierSpline::Anchors() const {
 }
 
 BezierSpline BezierSpline::Through(const std::vector<Vec2>& anchors, float tension) {
+    return Through(anchors, std::vector<float>(anchors.size(), tension));
+}
+
+BezierSpline BezierSpline::Through(const std::vector<Vec2>& anchors, const std::vector<float>& tensions) {
     BezierSpline s;
     if (anchors.empty()) return s;
     if (anchors.size() == 1) {
@@ -33,13 +37,14 @@ BezierSpline BezierSpline::Through(const std::vector<Vec2>& anchors, float tensi
         return s;
     }
     auto at = [&](size_t i) { return Vec3(anchors[std::min(i, anchors.size() - 1)]); };
+    auto tension = [&](size_t i) { return i < tensions.size() ? tensions[i] : 1.0f; };
     for (size_t i = 0; i + 1 < anchors.size(); ++i) {
         Vec3 p0 = i == 0 ? at(0) : at(i - 1);
         Vec3 p1 = at(i), p2 = at(i + 1);
         Vec3 p3 = i + 2 < anchors.size() ? at(i + 2) : at(i + 1);
         if (i == 0) s.points.push_back(p1);
-        s.points.push_back(p1 + (p2 - p0) * (tension / 6.0f));
-        s.points.push_back(p2 - (p3 - p1) * (tension / 6.0f));
+        s.points.push_back(p1 + (p2 - p0) * (tension(i) / 6.0f));
+        s.points.push_back(p2 - (p3 - p1) * (tension(i + 1) / 6.0f));
         s.points.push_back(p2);
     }
     return s;

@@ -23,6 +23,9 @@ struct BezierSpline {
     /// A smooth spline through the given anchors: handles a third of the way towards the neighbours'
     /// mid-tangent (Catmull-Rom), so authors can give just the points the curve passes through.
     static BezierSpline Through(const std::vector<Vec2>& anchors, float tension = 1.0f);
+    /// The same with a tension per anchor: 0 makes a sharp corner there (both handles on the anchor), so a wall
+    /// can turn without the curve swinging past it.
+    static BezierSpline Through(const std::vector<Vec2>& anchors, const std::vector<float>& tensions);
 };
 
 } // namespace lw

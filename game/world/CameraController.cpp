@@ -25,10 +25,13 @@ void CameraController::Reflect(Reflector& r) {
 void CameraController::Start() {
     if (auto* guide = Engine::Get().FindObjectOfType<GuideView>()) guideTransform = &guide->GetObject();
     if (!mainCamera) mainCamera = Camera::Main();
-    SetToInitialPosition(defaultCameraOffset);
+    // The level may have placed the guide before this first frame (a level that starts flying backwards sets
+    // the backward offset then): keep its offset instead of going back to the default.
+    SetToInitialPosition(_initialPositionSet ? cameraCharacterOffset : defaultCameraOffset);
 }
 
 void CameraController::SetToInitialPosition(Vec2 offset) {
+    _initialPositionSet = true;
     cameraCharacterOffset = offset;
     Object* guide = guideTransform.Get();
     if (!guide) return;

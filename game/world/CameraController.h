@@ -48,6 +48,7 @@ public:
 private:
     Vec2 _offset{0, 0};
     TweenHandle _cameraOffsetTween;
+    bool _initialPositionSet = false;
 };
 
 } // namespace lw

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/PolygonCollider2D.h"
 #include "game/world/BackgroundPlacement.h"
+#include "game/world/LevelCourse.h"
 #include "game/world/SplineMesh.h"
 
 namespace lw {
@@ -25,20 +27,50 @@ bool ReadVec2(const json& j, Vec2& out) {
     return true;
 }
 
-std::vector<Vec2> ReadPoints(Context& c, const json& src, const char* key) {
-    std::vector<Vec2> pts;
+struct Outline {
+    std::vector<Vec2> points;
+    /// 1 smooth, 0 a sharp corner (a third value of 0 in the source: [x, y, 0]).
+    std::vector<float> tensions;
+};
+
+Outline ReadOutline(Context& c, const json& src, const char* key) {
+    Outline o;
     auto it = src.find(key);
-    if (it == src.end()) return pts;
+    if (it == src.end()) return o;
     if (!it->is_array()) {
         c.Error(std::string("'") + key + "' must be a list of [x, y] points");
-        return pts;
+        return o;
     }
     for (const json& p : *it) {
         Vec2 v;
-        if (ReadVec2(p, v)) pts.push_back(v);
-        else c.Error(std::string("'") + key + "' has a point that is not [x, y]");
+        if (ReadVec2(p, v)) {
+            o.points.push_back(v);
+            o.tensions.push_back(p.size() > 2 && p[2].is_number() ? p[2].get<float>() : 1.0f);
+        } else {
+            c.Error(std::string("'") + key + "' has a point that is not [x, y]");
+        }
     }
-    return pts;
+    return o;
+}
+
+std::vector<Vec2> ReadPoints(Context& c, const json& src, const char* key) { return ReadOutline(c, src, key).points; }
+
+/// Terrain edges as written by hand and by the course: in x order (equal x keep their order), repeated points
+/// merged, a sharp corner kept sharp.
+Outline SortedEdge(Outline o) {
+    std::vector<size_t> order(o.points.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return o.points[a].x < o.points[b].x; });
+    Outline out;
+    for (size_t i : order) {
+        if (!out.points.empty() && Vec2::Distance(out.points.back(), o.points[i]) < 0.02f) {
+            out.tensions.back() = std::min(out.tensions.back(), o.tensions[i]);
+            continue;
+        }
+        out.points.push_back(o.points[i]);
+        out.tensions.push_back(o.tensions[i]);
+    }
+    return out;
 }
 
 /// "n01", "s02", ...: at least two digits, as the level's spot ids are written.
@@ -69,12 +101,15 @@ float ReadFloat(const json& j, const char* key, float fallback) {
 }
 
 /// A terrain strip: the filled mesh between the curve and its base, and the curve as an edge outline.
-json TerrainObject(const std::string& name, const std::vector<Vec2>& anchors, float base, Color color,
-                   float samplesPerUnit) {
-    BezierSpline spline = BezierSpline::Through(anchors);
+json TerrainObject(const std::string& name, const Outline& outline, float base, Color color, float samplesPerUnit,
+                   std::vector<Vec2>& edgeOut) {
+    const std::vector<Vec2>& anchors = outline.points;
+    BezierSpline spline = BezierSpline::Through(anchors, outline.tensions);
     SplineMeshSettings s;
     float width = anchors.back().x - anchors.front().x;
-    s.samples = std::max(8, static_cast<int>(std::ceil(std::fabs(width) * samplesPerUnit)));
+    // Every segment takes an equal share of the samples, so short segments (corners) need their own.
+    s.samples = std::max({8, static_cast<int>(std::ceil(std::fabs(width) * samplesPerUnit)),
+                          static_cast<int>(anchors.size()) * 6});
     s.yBase = base;
     s.yBaseIsOffset = false;
     s.uvProportional = true;
@@ -85,6 +120,7 @@ json TerrainObject(const std::string& name, const std::vector<Vec2>& anchors, fl
     for (auto& t : mesh.uv) uv.push_back(json::array({t.x, t.y}));
     for (auto& col : mesh.colors) colors.push_back(ColorJson(col));
     for (auto& e : mesh.edge) edge.push_back(json::array({e.x, e.y}));
+    edgeOut = mesh.edge;
     json spline_points = json::array();
     for (auto& p : spline.points) spline_points.push_back(Vec3Json(p));
     return {
@@ -139,15 +175,146 @@ json SpriteObject(const std::string& name, const std::string& sprite, Vec3 pos, 
                              {"sortingOrder", order}}}}})}};
 }
 
+/// A closed terrain shape: a smooth (or straight-sided) outline through the points, filled, with a closed edge
+/// outline for the collider. Returns the outline as sampled.
+json ShapeObject(const std::string& name, const std::vector<Vec2>& pts, bool smooth, Color color,
+                 std::vector<Vec2>& outlineOut) {
+    std::vector<Vec2> outline;
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 p0 = pts[(i + n - 1) % n], p1 = pts[i], p2 = pts[(i + 1) % n], p3 = pts[(i + 2) % n];
+        if (!smooth) {
+            outline.push_back(p1);
+            continue;
+        }
+        // Closed Catmull-Rom: handles a sixth of the neighbours' chord, as the open terrain curves.
+        Vec2 h1 = p1 + (p2 - p0) * (1.0f / 6.0f), h2 = p2 - (p3 - p1) * (1.0f / 6.0f);
+        int steps = std::max(4, static_cast<int>(Vec2::Distance(p1, p2) * 2.0f));
+        for (int k = 0; k < steps; ++k) {
+            float u = static_cast<float>(k) / static_cast<float>(steps), v = 1 - u;
+            outline.push_back(p1 * (v * v * v) + h1 * (3 * v * v * u) + h2 * (3 * v * u * u) + p2 * (u * u * u));
+        }
+    }
+    outlineOut = outline;
+    json vertices = json::array(), uv = json::array(), colors = json::array(), tris = json::array();
+    int k = 0;
+    for (const auto& tri : PolygonCollider2D::Triangulate(outline)) {
+        for (const Vec2& v : tri) {
+            vertices.push_back({v.x, v.y, 0});
+            uv.push_back({v.x, v.y});
+            colors.push_back(ColorJson(color));
+            tris.push_back(k++);
+        }
+    }
+    json edge = json::array();
+    for (const Vec2& v : outline) edge.push_back({v.x, v.y});
+    if (!outline.empty()) edge.push_back({outline.front().x, outline.front().y});
+    return {{"name", name},
+            {"layer", "LightObstacle"},
+            {"components",
+             json::array({
+                 {{"type", "TerrainMesh"},
+                  {"fields", {{"vertices", vertices}, {"uv", uv}, {"colors", colors}, {"triangles", tris}}}},
+                 {{"type", "MeshRenderer"},
+                  {"fields", {{"sortingLayerName", "Midground"}, {"sortingOrder", 0}, {"shader", "Unlit/Color"}}}},
+                 {{"type", "EdgeCollider2D"}, {"fields", {{"points", edge}}}},
+             })}};
+}
+
+float HeightAt(const std::vector<Vec2>& edge, float x, bool& found) {
+    found = false;
+    if (edge.size() < 2 || x < edge.front().x || x > edge.back().x) return 0;
+    // The outline runs left to right; where a wall turns at one x the higher end wins for a floor and the
+    // lower for a ceiling, which the callers pick by taking the span of every crossing segment.
+    float y = 0;
+    for (size_t i = 1; i < edge.size(); ++i) {
+        Vec2 a = edge[i - 1], b = edge[i];
+        if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+        float t = std::fabs(b.x - a.x) > 1e-6f ? (x - a.x) / (b.x - a.x) : 0.5f;
+        float v = a.y + (b.y - a.y) * t;
+        y = found ? y : v;
+        found = true;
+        return y;
+    }
+    return y;
+}
+
+/// The easy line's height at x (its first stretch over x), held at its ends; 0 without a line.
+float RouteHeight(const std::vector<Vec2>& route, float x) {
+    if (route.empty()) return 0;
+    float left = route.front().y;
+    for (size_t i = 1; i < route.size(); ++i) {
+        Vec2 a = route[i - 1], b = route[i];
+        if (x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x) && std::fabs(b.x - a.x) > 1e-3f)
+            return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+    }
+    float minX = route.front().x;
+    for (Vec2 p : route) minX = std::min(minX, p.x);
+    return x <= minX ? left : route.back().y;
+}
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 d = b - a;
+    float len2 = Vec2::Dot(d, d);
+    float t = len2 > 0 ? std::clamp(Vec2::Dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+    return Vec2::Distance(p, a + d * t);
+}
+
+bool InsidePolygon(const std::vector<Vec2>& poly, Vec2 p) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
+            p.x < (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+            in = !in;
+    }
+    return in;
+}
+
 } // namespace
 
-LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
+std::optional<float> LevelLayout::FloorAt(float x) const {
+    bool found = false;
+    float y = HeightAt(floor, x, found);
+    return found ? std::optional<float>(y) : std::nullopt;
+}
+
+std::optional<float> LevelLayout::CeilingAt(float x) const {
+    bool found = false;
+    float y = HeightAt(ceiling, x, found);
+    return found ? std::optional<float>(y) : std::nullopt;
+}
+
+bool LevelLayout::InsideTerrain(Vec2 p) const {
+    if (auto f = FloorAt(p.x); f && p.y < *f) return true;
+    if (auto c = CeilingAt(p.x); c && p.y > *c) return true;
+    for (const auto& s : shapes)
+        if (s.size() >= 3 && InsidePolygon(s, p)) return true;
+    return false;
+}
+
+float LevelLayout::DistanceToTerrain(Vec2 p) const {
+    float best = std::numeric_limits<float>::max();
+    auto along = [&](const std::vector<Vec2>& line, bool closed) {
+        for (size_t i = 1; i < line.size(); ++i) best = std::min(best, SegmentDistance(p, line[i - 1], line[i]));
+        if (closed && line.size() > 2) best = std::min(best, SegmentDistance(p, line.back(), line.front()));
+    };
+    along(floor, false);
+    along(ceiling, false);
+    for (const auto& s : shapes) along(s, true);
+    return best;
+}
+
+LevelAssembly AssembleLevel(const json& original, const std::string& sourceName) {
     LevelAssembly out;
     Context c{sourceName, out.errors};
-    if (!src.is_object()) {
+    if (!original.is_object()) {
         c.Error("the level source must be a JSON object");
         return out;
     }
+    // The course's set pieces become plain entries first; everything below reads only plain entries.
+    json src = original;
+    ExpandCourse(src, sourceName, out.errors);
+    LevelLayout& layout = out.layout;
     std::string id = src.value("id", sourceName);
     const json palette = src.value("palette", json::object());
     Color fog = ReadColor(c, palette, "fog", Color::FromHex("#1d3b45"));
@@ -171,83 +338,143 @@ LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
 
     Vec2 start{0, 0};
     if (!src.contains("start") || !ReadVec2(src["start"], start)) c.Error("'start' [x, y] is missing");
+    layout.start = start;
+    layout.reverse = src.value("reverse", false);
     objects.push_back({{"name", "StartPosition"},
                        {"position", Vec3Json(Vec3(start))},
                        {"components",
                         json::array({{{"type", "LevelStartPosition"},
-                                      {"fields", {{"reverseDirection", src.value("reverse", false)}}}}})}});
+                                      {"fields", {{"reverseDirection", layout.reverse}}}}})}});
 
-    // Terrain: the floor fills down to its base, the ceiling up to its base.
+    // Terrain: the floor fills down to its base, the ceiling up to its base, closed shapes are filled outlines.
     json terrain = {{"name", "Terrain"}, {"children", json::array()}};
-    std::vector<Vec2> floor = ReadPoints(c, src, "floor"), ceiling = ReadPoints(c, src, "ceiling");
+    // Points written by hand run left to right; the course's are merged in by x.
     auto byX = [](Vec2 a, Vec2 b) { return a.x < b.x; };
-    if (!std::is_sorted(floor.begin(), floor.end(), byX)) c.Error("'floor' points must run left to right");
-    if (!std::is_sorted(ceiling.begin(), ceiling.end(), byX)) c.Error("'ceiling' points must run left to right");
-    if (floor.size() >= 2) {
+    for (const char* key : {"floor", "ceiling"}) {
+        std::vector<Vec2> own = ReadPoints(c, original, key);
+        if (!std::is_sorted(own.begin(), own.end(), byX)) c.Error(std::string("'") + key + "' points must run left to right");
+    }
+    Outline floor = SortedEdge(ReadOutline(c, src, "floor")), ceiling = SortedEdge(ReadOutline(c, src, "ceiling"));
+    if (floor.points.size() >= 2) {
         float minY = std::numeric_limits<float>::max();
-        for (auto& p : floor) minY = std::min(minY, p.y);
-        terrain["children"].push_back(TerrainObject("Floor", floor, minY - 12, terrainColor, 0.75f));
+        for (auto& p : floor.points) minY = std::min(minY, p.y);
+        terrain["children"].push_back(TerrainObject("Floor", floor, minY - 12, terrainColor, 0.75f, layout.floor));
     } else {
         c.Error("'floor' needs at least two points");
     }
-    if (ceiling.size() >= 2) {
+    if (ceiling.points.size() >= 2) {
         float maxY = -std::numeric_limits<float>::max();
-        for (auto& p : ceiling) maxY = std::max(maxY, p.y);
-        terrain["children"].push_back(TerrainObject("Ceiling", ceiling, maxY + 12, terrainColor, 0.75f));
+        for (auto& p : ceiling.points) maxY = std::max(maxY, p.y);
+        terrain["children"].push_back(TerrainObject("Ceiling", ceiling, maxY + 12, terrainColor, 0.75f, layout.ceiling));
+    }
+    if (auto sh = src.find("shapes"); sh != src.end() && sh->is_array()) {
+        int n = 0;
+        for (const json& shape : *sh) {
+            ++n;
+            std::string name = shape.is_object() ? shape.value("name", "Shape" + std::to_string(n)) : "";
+            std::vector<Vec2> pts = shape.is_object() ? ReadPoints(c, shape, "points") : std::vector<Vec2>{};
+            if (pts.size() < 3) {
+                c.Error("shape " + std::to_string(n) + " needs \"points\": at least three [x, y]");
+                continue;
+            }
+            std::vector<Vec2> outline;
+            terrain["children"].push_back(
+                ShapeObject(name, pts, shape.value("smooth", true), terrainColor, outline));
+            layout.shapes.push_back(std::move(outline));
+            layout.shapeNames.push_back(name);
+        }
     }
     objects.push_back(terrain);
 
     // Collect spots in order: n01, n02, ... and the special spots s01..s03.
     json spots = {{"name", "CollectSpots"}, {"children", json::array()}};
-    auto wisps = ReadPoints(c, src, "wisps");
-    for (size_t i = 0; i < wisps.size(); ++i) {
+    layout.wisps = ReadPoints(c, src, "wisps");
+    for (size_t i = 0; i < layout.wisps.size(); ++i) {
         std::string nid = SpotId('n', i + 1);
         spots["children"].push_back({{"name", nid},
-                                     {"position", Vec3Json(Vec3(wisps[i]))},
+                                     {"position", Vec3Json(Vec3(layout.wisps[i]))},
                                      {"components", json::array({{{"type", "CollectSpot"}, {"fields", {{"id", nid}}}}})}});
     }
-    auto specials = ReadPoints(c, src, "specials");
-    if (specials.size() != 3) c.Error("a level has three special spots, this one has " + std::to_string(specials.size()));
-    for (size_t i = 0; i < specials.size(); ++i) {
+    layout.specials = ReadPoints(c, src, "specials");
+    if (layout.specials.size() != 3)
+        c.Error("a level has three special spots, this one has " + std::to_string(layout.specials.size()));
+    for (size_t i = 0; i < layout.specials.size(); ++i) {
         std::string sid = SpotId('s', i + 1);
         spots["children"].push_back({{"name", sid},
-                                     {"position", Vec3Json(Vec3(specials[i]))},
+                                     {"position", Vec3Json(Vec3(layout.specials[i]))},
                                      {"components", json::array({{{"type", "SpecialSpot"}, {"fields", {{"id", sid}}}}})}});
     }
     objects.push_back(spots);
 
-    // Respawn flowers r01, r02, ...
-    auto flowers = ReadPoints(c, src, "respawns");
-    for (size_t i = 0; i < flowers.size(); ++i) {
+    // Respawn flowers r01, r02, ...: each flower's zone spans the corridor where it stands, so the guide cannot
+    // fly past it above or below.
+    layout.flowers = ReadPoints(c, src, "respawns");
+    for (size_t i = 0; i < layout.flowers.size(); ++i) {
         std::string rid = SpotId('r', i + 1);
-        objects.push_back({{"template", "Prefabs/Level/RespawnFlower"},
-                           {"name", std::string("RespawnFlower_") + rid},
-                           {"position", Vec3Json(Vec3(flowers[i]))},
-                           {"components", json::array({{{"type", "RespawnSpotView"}, {"fields", {{"id", rid}}}}})}});
+        Vec2 f = layout.flowers[i];
+        float bottom = layout.FloorAt(f.x).value_or(f.y - 1.5f) - 0.3f;
+        float top = layout.CeilingAt(f.x).value_or(bottom + 12.0f) + 0.3f;
+        for (const auto& s : layout.shapes)
+            for (const Vec2& v : s)
+                if (std::fabs(v.x - f.x) < 1.0f && v.y < f.y) bottom = std::min(bottom, v.y);
+        layout.flowerZones.push_back({bottom, top});
+        objects.push_back(
+            {{"template", "Prefabs/Level/RespawnFlower"},
+             {"name", std::string("RespawnFlower_") + rid},
+             {"position", Vec3Json(Vec3(f))},
+             {"components",
+              json::array({{{"type", "RespawnSpotView"}, {"fields", {{"id", rid}}}},
+                           {{"type", "BoxCollider2D"},
+                            {"fields", {{"isTrigger", true},
+                                        {"size", json::array({2, top - bottom})},
+                                        {"offset", json::array({0, (top + bottom) * 0.5f - f.y})}}}}})}});
     }
 
-    // Hazards and zones: template instances with their fields.
-    if (auto h = src.find("hazards"); h != src.end() && h->is_array()) {
-        int n = 0;
+    // Placements: any template by its resource path, with per-component fields ("hazards" is the older name).
+    int placed = 0;
+    for (const char* key : {"hazards", "place"}) {
+        auto h = src.find(key);
+        if (h == src.end()) continue;
+        if (!h->is_array()) {
+            c.Error(std::string("'") + key + "' must be a list of placements");
+            continue;
+        }
         for (const json& hz : *h) {
+            ++placed;
             Vec2 at;
             if (!hz.is_object() || !hz.contains("template") || !hz["template"].is_string() || !hz.contains("at") ||
                 !ReadVec2(hz["at"], at)) {
-                c.Error("hazard " + std::to_string(n) + " needs a \"template\" and \"at\": [x, y]");
-                ++n;
+                c.Error("placement " + std::to_string(placed) + " needs a \"template\" and \"at\": [x, y]");
                 continue;
             }
-            json inst = {{"template", hz["template"]},
-                         {"name", hz.value("name", "Hazard" + std::to_string(++n))},
-                         {"position", Vec3Json(Vec3(at))},
-                         {"rotation", json::array({0, 0, hz.value("rotation", 0.0f)})}};
-            float sc = hz.value("scale", 1.0f);
-            inst["scale"] = json::array({sc * (hz.value("flipX", false) ? -1.0f : 1.0f), sc, 1});
-            if (auto f = hz.find("fields"); f != hz.end() && f->is_object()) {
-                json comps = json::array();
-                for (auto& [type, fields] : f->items()) comps.push_back({{"type", type}, {"fields", fields}});
-                inst["components"] = comps;
+            LevelPlacement p;
+            p.templatePath = hz["template"].get<std::string>();
+            std::string base = p.templatePath.substr(p.templatePath.find_last_of('/') + 1);
+            p.name = hz.value("name", (std::string(key) == "hazards" ? std::string("Hazard") : base) + std::to_string(placed));
+            p.at = at;
+            p.rotation = ReadFloat(hz, "rotation", 0);
+            if (auto sc = hz.find("scale"); sc != hz.end()) {
+                Vec2 v;
+                if (sc->is_number()) p.scale = {sc->get<float>(), sc->get<float>()};
+                else if (ReadVec2(*sc, v)) p.scale = v;
             }
+            if (hz.value("flipX", false)) p.scale.x = -p.scale.x;
+            json inst = {{"template", p.templatePath},
+                         {"name", p.name},
+                         {"position", Vec3Json(Vec3(at))},
+                         {"rotation", json::array({0, 0, p.rotation})},
+                         {"scale", json::array({p.scale.x, p.scale.y, 1})}};
+            if (auto f = hz.find("fields"); f != hz.end()) {
+                if (!f->is_object()) {
+                    c.Error("placement " + p.name + ": \"fields\" must map component types to their fields");
+                } else {
+                    p.fields = *f;
+                    json comps = json::array();
+                    for (auto& [type, fields] : f->items()) comps.push_back({{"type", type}, {"fields", fields}});
+                    inst["components"] = comps;
+                }
+            }
+            layout.placements.push_back(p);
             objects.push_back(inst);
         }
     }
@@ -256,40 +483,85 @@ LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
     Vec2 end, goal;
     if (!src.contains("end") || !ReadVec2(src["end"], end)) c.Error("'end' [x, y] is missing");
     if (!src.contains("goal") || !ReadVec2(src["goal"], goal)) goal = end + Vec2{6, 1};
+    layout.end = end;
+    layout.goal = goal;
     constexpr int GOAL_ID = 900001;
     objects.push_back({{"name", "LevelEndTarget"}, {"id", GOAL_ID}, {"position", Vec3Json(Vec3(goal))}});
     objects.push_back({{"template", "Prefabs/Level/LevelEnd"},
                        {"name", "LevelEnd"},
                        {"position", Vec3Json(Vec3(end))},
                        {"components", json::array({{{"type", "LevelEndView"}, {"fields", {{"target", GOAL_ID}}}}})}});
-    out.length = end.x - start.x;
 
-    // Background layers: sprites repeated along the level at a depth, tinted towards the fog.
+    // The easy line: the course's, or the start, the wisps in order and the end.
+    layout.route = ReadPoints(c, src, "route");
+    if (layout.route.size() < 2) {
+        layout.route = {start};
+        for (Vec2 w : layout.wisps) layout.route.push_back(w);
+        layout.route.push_back(end);
+        layout.route.push_back(goal);
+    }
+    json line = json::array();
+    for (const Vec2& p : layout.route) line.push_back({p.x, p.y});
+    // The flight from the start to the level end: along the line up to its point nearest the end.
+    float length = 0, walked = 0, nearest = std::numeric_limits<float>::max();
+    for (size_t i = 1; i < layout.route.size(); ++i) {
+        Vec2 a = layout.route[i - 1], d = layout.route[i] - a;
+        float len2 = Vec2::Dot(d, d), seg = std::sqrt(len2);
+        float t = len2 > 0 ? std::clamp(Vec2::Dot(end - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+        if (float dist = Vec2::Distance(end, a + d * t); dist < nearest) {
+            nearest = dist;
+            length = walked + seg * t;
+        }
+        walked += seg;
+    }
+    objects.push_back({{"name", "FlightLine"}, {"components", json::array({{{"type", "FlightLine"}, {"fields", {{"points", line}}}}})}});
+    out.length = length;
+    if (auto ps = src.find("passages"); ps != src.end() && ps->is_array())
+        for (const json& p : *ps)
+            if (p.is_object())
+                layout.passages.push_back({p.value("kind", "passage"), p.value("from", 0.0f), p.value("to", 0.0f)});
+
+    if (auto ps = src.find("pieceSpans"); ps != src.end() && ps->is_array())
+        for (const json& p : *ps)
+            if (p.is_object())
+                layout.pieces.push_back({p.value("piece", ""), p.value("from", 0.0f), p.value("to", 0.0f)});
+
+    // Background layers: sprites repeated along the level at a depth, tinted towards the fog. A layer covers
+    // every camera position from the level's leftmost to its rightmost point, wherever the level starts.
+    float minX = std::min(start.x, end.x), maxX = std::max(start.x, goal.x);
+    for (Vec2 p : layout.route) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+    }
     json background = {{"name", "Background"}, {"children", json::array()}};
     uint32_t seed = HashName(id);
     if (auto b = src.find("background"); b != src.end() && b->is_array()) {
         uint32_t k = 0;
         for (const json& layer : *b) {
-            if (!layer.is_object() || !layer.contains("sprite")) {
+            if (!layer.is_object() || !layer.contains("sprite") || !layer["sprite"].is_string()) {
                 c.Error("a background layer needs a \"sprite\"");
                 continue;
             }
             std::string sprite = layer["sprite"].get<std::string>();
             float depth = Clamp01(ReadFloat(layer, "depth", 0.5f));
             BackgroundPlacement place = PlaceBackgroundElement(depth, zMin, zMax, fog, colorStart);
-            float from = ReadFloat(layer, "from", start.x - 20), to = ReadFloat(layer, "to", end.x + 30);
+            float from = ReadFloat(layer, "from", minX - 20), to = ReadFloat(layer, "to", maxX + 30);
             float spacing = std::max(1.0f, ReadFloat(layer, "spacing", 20));
             float y = ReadFloat(layer, "y", 0), jitterY = ReadFloat(layer, "jitterY", 0);
             float scale = ReadFloat(layer, "scale", 1), jitterScale = ReadFloat(layer, "jitterScale", 0);
-            // Farther layers are spread wider so that the perspective shows them at their intended spacing.
+            // Farther layers are spread wider so that the perspective shows them at their intended spacing; an
+            // element at x is seen straight ahead when the camera is at x, and the view at that depth is
+            // `spread` times wider, so the layer reaches that far past both ends.
             float spread = (place.z + 10) / 10;
+            float margin = 16 * spread;
+            // Layers follow the level's height, so a level that climbs keeps its hills behind it.
             int i = 0;
-            for (float x = from * spread; x <= to * spread; x += spacing * spread, ++i, ++k) {
+            for (float x = from - margin; x <= to + margin; x += spacing * spread, ++i, ++k) {
                 float jx = Jitter(seed, k * 3) * spacing * spread * 0.04f;
                 float jy = Jitter(seed, k * 3 + 1) * jitterY;
                 float js = 1 + Jitter(seed, k * 3 + 2) * jitterScale;
                 background["children"].push_back(SpriteObject(
-                    sprite + "_" + std::to_string(i), sprite, {x + jx, (y + jy) * spread, place.z},
+                    sprite + "_" + std::to_string(i), sprite, {x + jx, RouteHeight(layout.route, x) + (y + jy) * spread, place.z},
                     scale * js * spread, Jitter(seed, k * 7) > 0, place.tint, "Background", place.sortingOrder,
                     "BackgroundLayer"));
             }
@@ -313,6 +585,42 @@ LevelAssembly AssembleLevel(const json& src, const std::string& sourceName) {
                 "Prop_" + std::to_string(i++), prop["sprite"].get<std::string>(), {at.x, at.y, prop.value("z", z)},
                 prop.value("scale", 1.0f), prop.value("flipX", false), ReadColor(c, prop, "color", Color::White()),
                 layer, prop.value("order", 0), layer + "Layer"));
+        }
+    }
+    // Decor: sprites scattered along the floor or the ceiling, the same on every build, kept clear of
+    // placements and flowers and off steep walls.
+    if (auto d = src.find("decor"); d != src.end() && d->is_array()) {
+        int i = static_cast<int>(props["children"].size());
+        uint32_t k = 0;
+        float from = std::numeric_limits<float>::max(), to = -from;
+        for (Vec2 p : layout.route) from = std::min(from, p.x), to = std::max(to, p.x);
+        for (const json& set : *d) {
+            if (!set.is_object() || !set.contains("sprites") || !set["sprites"].is_array() || set["sprites"].empty()) {
+                c.Error("a decor entry needs \"sprites\": a list of sprite names");
+                continue;
+            }
+            const json& sprites = set["sprites"];
+            bool ceilingSide = set.value("on", "floor") == "ceiling";
+            float every = std::max(1.0f, ReadFloat(set, "every", 6)), offset = ReadFloat(set, "offset", ceilingSide ? -0.9f : 0.15f);
+            float scale = ReadFloat(set, "scale", 1), jitterScale = ReadFloat(set, "jitterScale", 0.2f);
+            std::string layer = set.value("layer", "Midground");
+            for (float x = from - 8; x <= to; ++k) {
+                x += every * (1 + Jitter(seed, k * 5 + 11) * 0.4f);
+                auto edgeAt = [&](float at) { return ceilingSide ? layout.CeilingAt(at) : layout.FloorAt(at); };
+                auto y = edgeAt(x), l = edgeAt(x - 0.6f), r = edgeAt(x + 0.6f);
+                if (!y || !l || !r || std::fabs(*r - *l) > 0.9f) continue;
+                bool clear = true;
+                for (const LevelPlacement& p : layout.placements) clear = clear && std::fabs(p.at.x - x) > 2.2f;
+                for (Vec2 f : layout.flowers) clear = clear && std::fabs(f.x - x) > 1.8f;
+                if (!clear) continue;
+                size_t pick = static_cast<size_t>((Jitter(seed, k * 5 + 12) + 1) * 0.5f * static_cast<float>(sprites.size()));
+                std::string sprite = sprites[std::min(pick, sprites.size() - 1)].get<std::string>();
+                float z = layer == "Foreground" ? -1.0f : (layer == "Background" ? 1.0f : 0.0f);
+                props["children"].push_back(SpriteObject("Decor_" + std::to_string(i++), sprite, {x, *y + offset, z},
+                                                         scale * (1 + Jitter(seed, k * 5 + 13) * jitterScale),
+                                                         Jitter(seed, k * 5 + 14) > 0, Color::White(), layer, 1,
+                                                         layer + "Layer"));
+            }
         }
     }
     objects.push_back(props);

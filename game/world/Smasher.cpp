@@ -1,8 +1,12 @@
 #include "game/world/Smasher.h"
 
+#include <cmath>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/ManagedAudioSource.h"
@@ -27,6 +31,8 @@ void Smasher::Awake() {
     Object* moving = container.Get();
     if (!moving) return;
     Transform& t = moving->GetTransform();
+    _downY = t.LocalPosition().y;
+    _firstDropAt = Time::GameTime() + initialDelay;
     // The drop is a from-tween: building it lifts the block to upYPosition at once, and it falls back to where
     // the scene placed it. The lift ends at upYPosition too, so restarting each cycle never jumps.
     TweenHandle drop = Tweens::LocalMoveY(t, upYPosition, smashDuration).From().SetEase(Ease::InOutCubic);
@@ -43,6 +49,21 @@ void Smasher::Awake() {
     _sequence.Pause();
     TweenHandle sequence = _sequence;
     ExecuteDelayed(*this, initialDelay, [sequence]() mutable { sequence.Play(); });
+}
+
+float Smasher::PredictLocalY(float secondsAhead) const {
+    double at = Time::GameTime() + secondsAhead - _firstDropAt;
+    if (!container || at < 0) return upYPosition;
+    const double cycle = smashDuration + waitDown + liftDuration + waitUp;
+    if (cycle <= 0) return upYPosition;
+    float phase = static_cast<float>(std::fmod(at, cycle));
+    auto between = [&](float from, float to, float t) { return from + (to - from) * Eases::Evaluate(Ease::InOutCubic, t); };
+    if (phase < smashDuration) return between(upYPosition, _downY, phase / smashDuration);
+    phase -= smashDuration;
+    if (phase < waitDown) return _downY;
+    phase -= waitDown;
+    if (phase < liftDuration) return between(_downY, upYPosition, phase / liftDuration);
+    return upYPosition;
 }
 
 void Smasher::OnImpact() {

@@ -34,12 +34,18 @@ public:
 
     /// The endless drop-and-lift sequence (inactive when there is no container).
     TweenHandle Sequence() const { return _sequence; }
+    /// Where the container's local y will be secondsAhead from now, from the cycle's known timing (the
+    /// autopilot plans its way through with it).
+    float PredictLocalY(float secondsAhead) const;
 
 private:
     void OnImpact();
     void StopParticles();
 
     TweenHandle _sequence;
+    /// Scaled game time at which the first drop begins; the lowered local y.
+    double _firstDropAt = 0;
+    float _downY = 0;
 };
 
 } // namespace lw

@@ -74,6 +74,17 @@ TEST_F(CameraTest, FirstFramePlacesTheCameraAheadOfTheGuide) {
     EXPECT_EQ(CameraPosition(), Vec3(5, 2, -10));
 }
 
+TEST_F(CameraTest, OffsetSetBeforeTheFirstFrameIsKept) {
+    // A level that starts flying backwards places the guide and sets the backward offset while it is set up,
+    // before the camera's first frame; that frame must not put the default back.
+    controller->SetToInitialPosition({-5, 0});
+    Frames(1);
+    EXPECT_EQ(controller->cameraCharacterOffset, Vec2(-5, 0));
+    EXPECT_EQ(CameraPosition(), Vec3(5, 2, -10));
+    Frames(30);
+    EXPECT_EQ(CameraPosition(), Vec3(5, 2, -10));
+}
+
 TEST_F(CameraTest, FollowSpeedGrowsWithTheSquareOfTheDistance) {
     struct Case {
         float distance;

@@ -92,6 +92,15 @@ TEST_F(LevelFlowTest, LevelWithoutCutsceneClearsTheMarkAndTheRespawnPoint) {
     EXPECT_TRUE(log->Contains("[UITransitionMediator::Hide] Hiding UI transition"));
 }
 
+TEST_F(LevelFlowTest, AStandInOfTheLevelListOpensTheWorldMapNotABlankScene) {
+    // After the last built level the list goes on with stand-ins: choosing one shows the world map.
+    SetCurrent("w02_01");
+    EXPECT_TRUE(Get<UserState>().currentLevel->IsPlaceholder());
+    Context().Dispatch(EventId::LOAD_LEVEL);
+    EXPECT_FALSE(log->Contains("[LoadLevel] scene="));
+    ExpectSwitchTo("05_Worldmap");
+}
+
 TEST_F(LevelFlowTest, PlaceholderLevelOpensTheWorldMap) {
     Get<UserState>().currentLevel = LevelConfig::Placeholder();
     Context().Dispatch(EventId::LOAD_LEVEL);

@@ -104,7 +104,8 @@ json SmallLevel() {
 TEST(LevelAssemblerTest, BuildsTheSceneFromASource) {
     LevelAssembly a = AssembleLevel(SmallLevel(), "w09_01");
     EXPECT_TRUE(a.errors.empty()) << a.errors.front();
-    EXPECT_FLOAT_EQ(a.length, 55);
+    // The flight along the easy line: the start, the wisps, the end.
+    EXPECT_NEAR(a.length, 55, 2);
     const json& objects = a.scene["objects"];
     EXPECT_EQ(a.scene["name"], "w09_01");
     EXPECT_EQ(objects[0]["template"], "Prefabs/Level/LevelRoot");
@@ -153,6 +154,31 @@ TEST(LevelAssemblerTest, ReportsWhatIsWrongWithASource) {
     EXPECT_NE(all.find("'floor' points must run left to right"), std::string::npos) << all;
     EXPECT_NE(all.find("needs a \"template\""), std::string::npos) << all;
     EXPECT_FALSE(AssembleLevel(json::array(), "x").errors.empty());
+}
+
+TEST(LevelAssemblerTest, BackgroundCoversTheLevelWhereverItStarts) {
+    // The same level moved far to the right: every camera position from its start to its goal still has the
+    // layer behind it, with the layer's spacing on screen (the view at depth z is (z + 10) / 10 wider).
+    json far = SmallLevel();
+    auto shift = [](json& list) {
+        for (json& p : list) p[0] = p[0].get<float>() + 400;
+    };
+    for (const char* key : {"floor", "ceiling", "wisps", "specials", "respawns"}) shift(far[key]);
+    far["start"][0] = far["start"][0].get<float>() + 400;
+    far["end"][0] = far["end"][0].get<float>() + 400;
+    far["hazards"][0]["at"][0] = 435;
+    for (const json& level : {SmallLevel(), far}) {
+        LevelAssembly a = AssembleLevel(level, "w09_01");
+        const json& hills = (*FindByName(a.scene["objects"], "Background"))["children"];
+        ASSERT_FALSE(hills.empty());
+        float z = hills[0]["position"][2].get<float>(), spread = (z + 10) / 10;
+        float first = hills[0]["position"][0].get<float>(), last = hills[hills.size() - 1]["position"][0].get<float>();
+        float from = level["start"][0].get<float>(), to = level["end"][0].get<float>() + 6;
+        // The camera's half width at that depth, about 10 units at the play plane.
+        EXPECT_LE(first, from - 10 * spread) << "start x " << from;
+        EXPECT_GE(last, to + 10 * spread) << "start x " << from;
+        EXPECT_LT(last - first, (to - from + 120) * spread) << "the layer does not run far past the level";
+    }
 }
 
 } // namespace

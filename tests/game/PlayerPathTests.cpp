@@ -377,8 +377,9 @@ TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
     Tap(ButtonNamed("MenuButton"));
     Frames(40);
     Tap(ButtonNamed("SoundtrackEntry"));
-    // Home: start, settings, map, menu; the menu's six entries; the gate's nine digits and its close button.
-    check("home, side menu and gate", 4 + 6 + 10);
+    // Home: start, settings, map, menu; the menu's six entries and the medals; the gate's nine digits and its
+    // close button.
+    check("home, side menu and gate", 4 + 7 + 10);
     Back();
 
     StartFirstLevelSkippingItsFilm();

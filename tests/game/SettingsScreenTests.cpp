@@ -17,6 +17,7 @@
 #include "game/state/AssistOptions.h"
 #include "game/state/Game.h"
 #include "game/state/TextIDHelper.h"
+#include "game/services/QMGateView.h"
 #include "game/state/UserState.h"
 #include "game/ui/DifficultyView.h"
 #include "game/ui/LanguageView.h"
@@ -202,9 +203,19 @@ TEST_F(SettingsScreenTest, ResetWipesProgressOnlyAfterTheGateIsPassed) {
 
 TEST_F(SettingsScreenTest, PrivacyPolicyOpensOnlyAfterTheGateAndOnlyAsAWebAddress) {
     SettingsView& view = BuildSettings();
+    // The link asks the parental gate over every screen, not the settings screen's own.
+    QMGateView* realGate = QMGateView::Find();
+    ASSERT_NE(realGate, nullptr);
     view.OnPrivacyPolicy();
+    EXPECT_TRUE(realGate->IsOpen());
     EXPECT_TRUE(openedLinks.empty());
-    gate->Pass();
+    const std::string right = realGate->CorrectResult();
+    realGate->OnNumberClick(right == "9" ? "1" : std::to_string(std::stoi(right) + 1));
+    Frames(40);
+    EXPECT_TRUE(openedLinks.empty());
+    view.OnPrivacyPolicy();
+    realGate->OnNumberClick(realGate->CorrectResult());
+    Frames(40);
     ASSERT_EQ(openedLinks.size(), 1u);
     EXPECT_EQ(openedLinks[0].rfind("https://", 0), 0u);
     EXPECT_NE(openedLinks[0].find(SettingsMediator::PRIVACY_PATH), std::string::npos);

@@ -129,6 +129,8 @@ TEST_F(TextFitTest, EveryTranslatedLabelFitsItsBoxInEveryLanguage) {
         }
     }
     Language::Instance().SetCurrent(before);
+    // The screens hold translated labels at all: an empty scan would prove nothing.
+    EXPECT_GT(checked, 0);
     std::printf("labels checked: %d\n", checked);
 }
 

@@ -29,6 +29,11 @@ TEST(HeadlessRun, RunsTheLoopWritesAScreenshotAndExitsZero) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(HeadlessRun, RejectsUnknownOptions) { EXPECT_EQ(RunGame("--no-such-option"), 2); }
+TEST(HeadlessRun, RejectsUnknownOptions) {
+    EXPECT_EQ(RunGame("--no-such-option"), 2);
+    // A misspelt difficulty is refused before anything flies, not flown at Default.
+    for (const char* d : {"insane", "Hard"})
+        EXPECT_EQ(RunGame(std::string("--no-render --autoplay w01_01 --difficulty '") + d + "'"), 2) << d;
+}
 
 } // namespace

@@ -1,5 +1,5 @@
-// Every built level is proved by the autopilot at Hard and at Default, and the recorded input of the winning
-// flight replays to the same finish.
+// Every built level is proved by the autopilot at Easy, Default, Hard and Explorer, and the recorded input of
+// each flight replays to the same summary.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct GameRun {
 GameRun Autoplay(const std::string& args) {
     std::string cmd = std::string("env -u DISPLAY SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "
                                   "LW_LOG_QUIET=1 \"") +
-                      LW_GAME_EXE + "\" --no-render --seed 11 " + args + " 2>/dev/null";
+                      LW_GAME_EXE + "\" --headless --no-render --seed 11 " + args + " 2>/dev/null";
     GameRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
@@ -49,6 +50,9 @@ struct Proof {
     std::string level;
     std::string difficulty;
 };
+
+// gtest prints a parameter it cannot name as its bytes; a proof reads as "w01_03 hard".
+void PrintTo(const Proof& p, std::ostream* os) { *os << p.level << " " << p.difficulty; }
 
 class LevelProof : public ::testing::TestWithParam<Proof> {};
 
@@ -72,7 +76,7 @@ TEST_P(LevelProof, FinishedByTheAutopilotAndReplayed) {
 std::vector<Proof> AllProofs() {
     std::vector<Proof> proofs;
     for (const std::string& id : BuiltLevels())
-        for (const char* d : {"hard", "default"}) proofs.push_back({id, d});
+        for (const char* d : {"easy", "default", "hard", "explorer"}) proofs.push_back({id, d});
     return proofs;
 }
 
