@@ -93,7 +93,8 @@ void LevelFrame(benchmark::State& state) {
         ++step;
         game.Frame();
     };
-    for (int i = 0; i < 60; ++i) fly();
+    // The new swarm settles (each wisp takes its place after a delay) before the steady frames are measured.
+    for (int i = 0; i < 300; ++i) fly();
     uint64_t allocs = bench::AllocationCount();
     double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
     for (auto _ : state) fly();

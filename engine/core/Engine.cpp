@@ -87,8 +87,12 @@ void Engine::ComponentAdded(Component& c) {
 }
 
 void Engine::RunStarts() {
-    if (_pendingStart.empty()) return;
-    std::vector<WeakPtr<Component>> pending;
+    if (_pendingStart.empty() || _runningStarts) return;
+    // The two lists trade places and keep their room: components that are not active yet wait in the list
+    // without an allocation every frame.
+    _runningStarts = true;
+    std::vector<WeakPtr<Component>>& pending = _startBatch;
+    pending.clear();
     pending.swap(_pendingStart);
     for (auto& w : pending) {
         Component* c = w.Get();
@@ -100,6 +104,8 @@ void Engine::RunStarts() {
         c->_started = true;
         c->Start();
     }
+    pending.clear();
+    _runningStarts = false;
 }
 
 void Engine::ForEachActiveComponent(void (Component::*fn)(), uint32_t hook) {

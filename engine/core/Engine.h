@@ -150,6 +150,8 @@ private:
     /// The systems by type slot (null where that type has none yet).
     std::vector<EngineSystem*> _slots;
     std::vector<WeakPtr<Component>> _pendingStart;
+    std::vector<WeakPtr<Component>> _startBatch;
+    bool _runningStarts = false;
     std::vector<Object*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<Scene*> _sweepScenes;

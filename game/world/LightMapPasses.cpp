@@ -42,7 +42,9 @@ void CaptureLevelSilhouette::OnPostRender(Camera& camera) {
     RenderTexture::ReleaseTemporary(_raw);
     _raw.reset();
     camera.SetTargetTexture(nullptr);
-    Shader::SetGlobalTexture("_LevelSilhouette", _silhouette);
+    // A name too long for the string's inline buffer: made once, not every frame.
+    static const std::string name = "_LevelSilhouette";
+    Shader::SetGlobalTexture(name, _silhouette);
 }
 
 void CaptureLevelSilhouette::OnDestroy() {
