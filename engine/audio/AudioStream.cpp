@@ -33,6 +33,7 @@ void AudioStream::Release() {
     _free.clear();
     _queued.clear();
     _wantPlaying = false;
+    _playedBefore = 0;
 }
 
 bool AudioStream::EnsureVoice() {
@@ -63,13 +64,20 @@ void AudioStream::Recycle() {
         alSourceUnqueueBuffers(_voice, 1, &b);
         _free.push_back(b);
         auto it = std::find_if(_queued.begin(), _queued.end(), [&](auto& q) { return q.first == b; });
-        if (it != _queued.end()) _queued.erase(it);
+        if (it != _queued.end()) {
+            _playedBefore += it->second;
+            _queued.erase(it);
+        }
     }
 }
 
 void AudioStream::Queue(const float* samples, int frames, int channels, int sampleRate) {
     if (frames <= 0 || (channels != 1 && channels != 2) || !EnsureVoice()) return;
     Recycle();
+    // A stream that ran dry is stopped: start it afresh so the new buffer is not counted as played.
+    ALint was = 0;
+    alGetSourcei(_voice, AL_SOURCE_STATE, &was);
+    if (was == AL_STOPPED) alSourceRewind(_voice);
     ALuint b = 0;
     if (!_free.empty()) {
         b = _free.back();
@@ -95,7 +103,10 @@ void AudioStream::Play() {
     if (!_voice || _generation != AudioSystem::Generation() || _queued.empty()) return;
     ALint state = 0;
     alGetSourcei(_voice, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING) alSourcePlay(_voice);
+    if (state == AL_PLAYING) return;
+    // A stream that ran dry still holds the buffers it played: restarting would play them again.
+    if (state == AL_STOPPED) Recycle();
+    if (!_queued.empty()) alSourcePlay(_voice);
 }
 
 void AudioStream::Pause() {
@@ -113,6 +124,9 @@ void AudioStream::Stop() {
     for (auto& q : _queued)
         _free.push_back(q.first);
     _queued.clear();
+    _playedBefore = 0;
+    // Back to the initial state: buffers queued from now on wait to be played.
+    alSourceRewind(_voice);
 }
 
 bool AudioStream::IsPlaying() const {
@@ -132,6 +146,23 @@ float AudioStream::QueuedSeconds() const {
     ALfloat offset = 0;
     alGetSourcef(_voice, AL_SEC_OFFSET, &offset);
     return std::max(total - offset, 0.0f);
+}
+
+double AudioStream::PlayedSeconds() const {
+    if (!_voice || _generation != AudioSystem::Generation()) return 0;
+    double played = _playedBefore;
+    ALint state = 0;
+    alGetSourcei(_voice, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) {
+        // Ran dry: everything still queued has been heard.
+        for (auto& q : _queued)
+            played += q.second;
+        return played;
+    }
+    // The offset counts from the first buffer still queued, processed ones included.
+    ALfloat offset = 0;
+    alGetSourcef(_voice, AL_SEC_OFFSET, &offset);
+    return played + offset;
 }
 
 void AudioStream::SetVolume(float volume) {

@@ -26,6 +26,9 @@ public:
     bool IsPlaying() const;
     /// Seconds queued but not yet played.
     float QueuedSeconds() const;
+    /// Seconds played since the stream started or was last stopped, as far as the device has mixed them
+    /// (the clock a video follows).
+    double PlayedSeconds() const;
     void SetVolume(float volume);
     float Volume() const { return _volume; }
 
@@ -42,6 +45,7 @@ private:
     std::vector<std::pair<unsigned, float>> _queued; // buffer, seconds
     float _volume = 1;
     bool _wantPlaying = false;
+    double _playedBefore = 0; // seconds of the buffers already unqueued since the last stop
 };
 
 } // namespace lw

@@ -83,6 +83,11 @@ void Application::Shutdown() {
 
 long Application::FramesRun() { return framesRun; }
 
+Bitmap Application::ReadFrame() {
+    if (!window.IsOpen()) return {};
+    return window.ReadPixels();
+}
+
 int Application::Run(Engine& engine, const AppSettings& settings) {
     using Clock = std::chrono::steady_clock;
     framesRun = 0;
@@ -123,7 +128,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
             for (auto& h : handlers) h.fn(e);
         }
         if (settings.beforeFrame) settings.beforeFrame();
-        double dt = HEADLESS_FRAME_TIME;
+        double dt = settings.headlessFrameTime > 0 ? settings.headlessFrameTime : HEADLESS_FRAME_TIME;
         if (!headless || settings.realTime) {
             auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
@@ -135,6 +140,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
         const bool shotFrame = !settings.screenshot.empty() && settings.frames >= 0 && framesRun + 1 >= settings.frames;
         if (render && shotFrame) render->Invalidate();
         engine.Frame(dt);
+        if (settings.afterFrame) settings.afterFrame();
         ++framesRun;
         const bool drawn = !render || render->LastFrameDrawn();
         bool lastFrame = (settings.frames >= 0 && framesRun >= settings.frames) || engine.QuitRequested();

@@ -27,6 +27,10 @@ struct AppSettings {
     bool realTime = false;
     /// Called once per frame before the engine frame (for tools that drive the game).
     std::function<void()> beforeFrame;
+    /// Called once per frame after the engine frame has drawn, before the picture is shown (frame capture).
+    std::function<void()> afterFrame;
+    /// Seconds of game time per headless frame (film rendering runs at the film's frame rate).
+    double headlessFrameTime = 1.0 / 60.0;
 };
 
 class Application final {
@@ -45,6 +49,8 @@ public:
     /// Returns the process exit code.
     static int Run(Engine& engine, const AppSettings& settings);
     static void Shutdown();
+    /// The picture drawn this frame, rows top to bottom (empty without a window).
+    static Bitmap ReadFrame();
     /// Frames run by the last Run.
     static long FramesRun();
 };

@@ -228,6 +228,16 @@ bool VideoDecoder::WaitForFrame(double seconds) {
     return !_frames.empty() && !_seekPending;
 }
 
+bool VideoDecoder::WaitForAudio(double until, double seconds) {
+    std::unique_lock lock(_mutex);
+    auto reached = [&] { return !_chunks.empty() && _chunks.back().time >= until; };
+    _produced.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+        if (_seekPending) return false;
+        return reached() || _eof || _frames.size() >= FRAME_QUEUE;
+    });
+    return reached() && !_seekPending;
+}
+
 void VideoDecoder::PopAudio(double before, std::vector<VideoAudioChunk>& out) {
     std::lock_guard lock(_mutex);
     if (_seekPending) return;
@@ -364,6 +374,7 @@ void VideoDecoder::HandleAudioFrame(AVFrame* frame, uint64_t serial) {
         _chunks.pop_front();
     }
     _chunks.push_back({time, got, std::move(samples)});
+    _produced.notify_all();
 }
 
 } // namespace lw

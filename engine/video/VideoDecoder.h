@@ -64,6 +64,9 @@ public:
     bool PopFrame(VideoFrame& out);
     /// Waits up to seconds for a frame to be queued or the end to be reached; true when a frame is queued.
     bool WaitForFrame(double seconds);
+    /// Waits up to seconds for sound reaching until to be decoded (or the end, or a full picture queue, when
+    /// no more sound can come before pictures are taken); true when it is there.
+    bool WaitForAudio(double until, double seconds);
     /// Moves the queued sound chunks that start before time into out.
     void PopAudio(double before, std::vector<VideoAudioChunk>& out);
     /// Returns a chunk's buffer for reuse.

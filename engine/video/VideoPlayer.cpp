@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -26,6 +28,12 @@ constexpr double DECODE_WAIT = 0.25;
 constexpr double AUDIO_LEAD = 0.25;
 constexpr double AUDIO_LATE = 0.1;
 constexpr double EPSILON = 1e-6;
+// The sound queued on the device never runs shorter than this while the decoder can give more: the player
+// waits up to AUDIO_WAIT for it (a decoder thread that fell behind would otherwise let the sound run dry).
+constexpr double AUDIO_MIN_QUEUED = 0.1;
+constexpr double AUDIO_WAIT = 0.05;
+// The sound leads the clock while the device reports it moving at least this often.
+constexpr double SOUND_STALL = 0.2;
 } // namespace
 
 VideoPlayer::VideoPlayer() = default;
@@ -93,8 +101,36 @@ void VideoPlayer::Stop() {
     if (_decoder && wasActive) Rewind();
 }
 
+void VideoPlayer::ResetSoundClock() {
+    _soundBase = -1;
+    _soundSeen = 0;
+    _sinceSoundMoved = 0;
+    _soundLeads = false;
+}
+
+double VideoPlayer::SoundClock(double dt) {
+    if (!_sound || _soundBase < 0) return -1;
+    // A headless run steps fixed frames faster or slower than the device mixes: there the frames are the
+    // clock, so a run (and its recorded input) replays the same. An offline device mixes in step with the
+    // caller, so it may lead.
+    if (Engine::Exists() && Engine::Get().Settings().headless)
+        if (auto* audio = Engine::Get().FindSystem<AudioSystem>(); !audio || !audio->IsOffline()) return -1;
+    const double played = _sound->PlayedSeconds();
+    if (played > _soundSeen + EPSILON) {
+        _soundSeen = played;
+        _sinceSoundMoved = 0;
+        _soundLeads = true;
+    } else {
+        // The device mixes in blocks: between two reports the sound runs on by real time.
+        _sinceSoundMoved += dt;
+    }
+    if (!_soundLeads || _sinceSoundMoved > SOUND_STALL) return -1;
+    return _soundBase + _soundSeen + _sinceSoundMoved;
+}
+
 void VideoPlayer::Rewind() {
     _clock = 0;
+    ResetSoundClock();
     _seeked = true;
     if (_decoder) _decoder->Seek(0);
     if (_sound) _sound->Stop();
@@ -110,6 +146,7 @@ void VideoPlayer::SetTime(double seconds) {
     if (length > 0) seconds = std::min(seconds, length);
     _clock = seconds;
     _ended = false;
+    ResetSoundClock();
     _decoder->Seek(seconds);
     _seeked = true;
     if (_sound) _sound->Stop();
@@ -205,11 +242,19 @@ void VideoPlayer::FeedAudio() {
     if (!audioOutput || !_decoder->HasAudio()) return;
     if (!_sound) _sound = std::make_unique<AudioStream>();
     _sound->SetVolume(volume);
+    if (_sound->QueuedSeconds() < AUDIO_MIN_QUEUED) _decoder->WaitForAudio(_clock + AUDIO_MIN_QUEUED, AUDIO_WAIT);
     _decoder->PopAudio(_clock + AUDIO_LEAD, _chunks);
     for (auto& c : _chunks) {
         double length = static_cast<double>(c.frames) / _decoder->AudioSampleRate();
-        if (c.time + length >= _clock - AUDIO_LATE)
+        if (c.time + length >= _clock - AUDIO_LATE) {
+            if (_soundBase < 0) {
+                // Sound from here on is counted from this chunk's time (the stream restarts after a stop).
+                _sound->Stop();
+                _soundBase = c.time;
+                _soundSeen = 0;
+            }
             _sound->Queue(c.samples.data(), c.frames, VideoDecoder::AUDIO_CHANNELS, _decoder->AudioSampleRate());
+        }
         _decoder->RecycleAudio(std::move(c));
     }
     _chunks.clear();
@@ -219,6 +264,8 @@ void VideoPlayer::FeedAudio() {
 void VideoPlayer::Advance(double dt) {
     if (!_decoder || !_playing || _paused) return;
     double until = _clock + std::max(dt, 0.0);
+    // Following the sound never turns the clock back: a picture ahead of the sound waits for it.
+    if (double sound = SoundClock(std::max(dt, 0.0)); sound >= 0) until = std::max(_clock, sound);
     TakeFrames(until);
     bool finished =
         _decoder->Finished() && (_frame.rgba.empty() || until + EPSILON >= _frame.time + 1.0 / _decoder->FrameRate());

@@ -4,7 +4,12 @@
 // UI raw image or a quad; FrameVersion changes with every new picture). The sound track, if any and if
 // audioOutput is on, plays through the audio engine.
 //
-// The clock runs on real time (pausing the game's time scale does not stop a cutscene). When the decoder falls
+// The clock runs on real time (pausing the game's time scale does not stop a cutscene); while the video's own
+// sound track plays, the sound drives it instead: the picture shown is the one due at the sound the device has
+// played, so picture and sound stay together however the frames fall (a slow frame or a device that runs a
+// little fast or slow). Headless runs that step fixed frames keep the frame clock (so they replay the same),
+// unless the device is an offline one mixed in step with them. When the sound stalls (it ran dry, or the track ended before the picture), the clock
+// goes on by real time from where the sound left it. When the decoder falls
 // behind, the player waits a moment for the next picture instead of skipping it; when the main thread falls
 // behind, pictures whose time has passed are dropped. started is raised when the first picture after Play from
 // a stop is shown; endReached when the last picture has had its time (then a looping player starts over, any
@@ -111,6 +116,14 @@ private:
     bool _startPending = false;
     bool _ended = false;
     bool _seeked = false; // the picture held is from before a seek: the next one is due at once
+    void ResetSoundClock();
+    double SoundClock(double dt);
+    // The sound clock: the media time of the first chunk queued since the last rewind or seek (negative before
+    // one is), the device's played seconds when last seen moving, and the real time since then.
+    double _soundBase = -1;
+    double _soundSeen = 0;
+    double _sinceSoundMoved = 0;
+    bool _soundLeads = false;
     uint64_t _frameVersion = 0;
     uint64_t _uploadedVersion = 0;
     std::shared_ptr<Texture2D> _texture;

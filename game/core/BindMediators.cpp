@@ -4,6 +4,8 @@
 #include "game/core/GameContext.h"
 #include "game/core/InitMediator.h"
 #include "game/core/InitView.h"
+#include "game/gameplay/LevelDarkOverlayMediator.h"
+#include "game/gameplay/LevelDarkOverlayView.h"
 #include "game/gameplay/LevelEndMediator.h"
 #include "game/gameplay/LevelEndView.h"
 #include "game/gameplay/LevelMediator.h"
@@ -16,6 +18,10 @@
 #include "game/gameplay/SwarmView.h"
 #include "game/ui/AchievementsMediator.h"
 #include "game/ui/AchievementsView.h"
+#include "game/ui/CreditsMediator.h"
+#include "game/ui/CreditsView.h"
+#include "game/ui/CutsceneMediator.h"
+#include "game/ui/CutsceneView.h"
 #include "game/ui/DifficultyMediator.h"
 #include "game/ui/DifficultyView.h"
 #include "game/ui/HomeMediator.h"
@@ -28,12 +34,16 @@
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/MenuMediator.h"
 #include "game/ui/MenuView.h"
+#include "game/ui/OutroMediator.h"
+#include "game/ui/OutroView.h"
 #include "game/ui/PauseButtonMediator.h"
 #include "game/ui/PauseButtonView.h"
 #include "game/ui/PauseMenuMediator.h"
 #include "game/ui/PauseMenuView.h"
 #include "game/ui/PopupsMediator.h"
 #include "game/ui/PopupsView.h"
+#include "game/ui/QuillIntroMediator.h"
+#include "game/ui/QuillIntroView.h"
 #include "game/ui/RateUsMediator.h"
 #include "game/ui/RateUsView.h"
 #include "game/ui/SettingsMediator.h"
@@ -59,6 +69,7 @@ void BindMediators::Execute() {
     Log::Info("[BindMediators::Execute] Binding mediators");
     MediationBinder& b = context->mediationBinder;
     b.Bind<InitView, InitMediator>();
+    b.Bind<QuillIntroView, QuillIntroMediator>();
     b.Bind<SettingsView, SettingsMediator>();
     b.Bind<AchievementsView, AchievementsMediator>();
     b.Bind<LanguageView, LanguageMediator>();
@@ -73,12 +84,16 @@ void BindMediators::Execute() {
     b.Bind<LevelButtonView, LevelButtonMediator>();
     b.Bind<LevelEndView, LevelEndMediator>();
     b.Bind<LevelProgressView, LevelProgressMediator>();
+    b.Bind<CutsceneView, CutsceneMediator>();
+    b.Bind<OutroView, OutroMediator>();
+    b.Bind<CreditsView, CreditsMediator>();
     b.Bind<WorldmapView, WorldmapMediator>();
     b.Bind<WorldmapButtonView, WorldmapButtonMediator>();
     b.Bind<PopupsView, PopupsMediator>();
     b.Bind<SlideInsView, SlideInsMediator>();
     b.Bind<SwarmView, SwarmMediator>();
     b.Bind<RespawnSpotView, RespawnSpotMediator>();
+    b.Bind<LevelDarkOverlayView, LevelDarkOverlayMediator>();
     // Bound last, so the rating prompt of every fifth start has a mediator that shows it.
     b.Bind<RateUsView, RateUsMediator>();
 }

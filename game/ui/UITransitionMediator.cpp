@@ -20,24 +20,38 @@ void UITransitionMediator::OnRemove() {
 }
 
 void UITransitionMediator::OnTransitionShow() {
+    if (_hiding) {
+        _showAfterHide = true;
+        return;
+    }
     if (_state == State::Shown) return;
     Log::Info("[UITransitionMediator::Show] Showing UI transition");
     view().Show();
 }
 
 void UITransitionMediator::OnTransitionHide() {
-    if (_state == State::Hidden) return;
+    _showAfterHide = false;
+    if (_state == State::Hidden || _hiding) return;
     Log::Info("[UITransitionMediator::Hide] Hiding UI transition");
+    _hiding = true;
     view().Hide();
 }
 
 void UITransitionMediator::OnShown() {
     _state = State::Shown;
+    _hiding = false;
     ExecuteContinueAction();
 }
 
 void UITransitionMediator::OnHidden() {
     _state = State::Hidden;
+    _hiding = false;
+    if (_showAfterHide) {
+        // The continuation waiting belongs to the show asked for meanwhile: it runs once the cover is up.
+        _showAfterHide = false;
+        OnTransitionShow();
+        return;
+    }
     ExecuteContinueAction();
 }
 

@@ -1,5 +1,6 @@
 // Video: the build's test video (2 s, 25 frames per second, 160x120, a 440 Hz sound track) through the player:
-// notifications, every frame decoded and shown, pause and resume, seeking, looping, dropped frames, sound.
+// notifications, every frame decoded and shown, pause and resume, seeking, looping, dropped frames, sound, and
+// the sound leading the picture's clock.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,25 @@ TEST_F(VideoTest, LoopingStartsOverAndSlowFramesDropPictures) {
     EXPECT_EQ(player->FrameIndex(), 25);
     EXPECT_EQ(player->FramesShown(), 1);
     EXPECT_EQ(player->FramesDropped(), 25);
+}
+
+TEST_F(VideoTest, ThePictureFollowsTheSoundTheDeviceHasPlayed) {
+    // Frames that run at half or twice the speed of the sound: the picture keeps to the sound either way.
+    for (double frameTime : {DT / 2, DT * 2}) {
+        player->Stop();
+        player->Play();
+        player->Advance(0);
+        for (int i = 0; i < 60; ++i) {
+            engine->System<AudioSystem>().Render(800); // a 60th of a second at 48 kHz
+            player->Advance(frameTime);
+        }
+        EXPECT_NEAR(player->GetTime(), 1.0, 0.08) << "frame time " << frameTime;
+        EXPECT_NEAR(player->FrameIndex(), 25, 2) << "frame time " << frameTime;
+    }
+    // Once the device stops mixing, the clock goes on by real time from where the sound left it.
+    const double at = player->GetTime();
+    Run(0.5);
+    EXPECT_NEAR(player->GetTime(), at + 0.5, 0.25);
 }
 
 TEST_F(VideoTest, MissingFileIsHarmless) {

@@ -75,12 +75,19 @@ protected:
         EXPECT_NE(o, nullptr) << name;
         return *o->GetComponent<Button>();
     }
+    /// Starts w01_01 and taps its film's skip button, as a player who has seen it would.
+    void StartFirstLevelSkippingItsFilm() {
+        Get<UserState>().currentLevel = *Get<WorldConfigService>().GetLevelById("w01_01");
+        Context().Dispatch(EventId::LOAD_LEVEL);
+        ASSERT_TRUE(RunUntil([&] { return Loaded("Cutscene01"); }, 600)) << Joined();
+        Frames(30);
+        Tap(ButtonNamed("Skip"));
+        ASSERT_TRUE(RunUntil([&] { return Loaded("w01_01"); }, 1200)) << Joined();
+    }
     /// Boots, starts w01_01 through its cutscene and waits until the level can be paused.
     void BootIntoFirstLevel() {
         BootToHome();
-        Get<UserState>().currentLevel = *Get<WorldConfigService>().GetLevelById("w01_01");
-        Context().Dispatch(EventId::LOAD_LEVEL);
-        ASSERT_TRUE(RunUntil([&] { return Loaded("w01_01"); }, 1200)) << Joined();
+        StartFirstLevelSkippingItsFilm();
         ASSERT_TRUE(RunUntil([&] {
             Object* b = engine->FindByName("PauseButton");
             return b && b->ActiveSelf();
@@ -375,9 +382,7 @@ TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
     check("home, side menu and gate", 4 + 7 + 10);
     Back();
 
-    Get<UserState>().currentLevel = *Get<WorldConfigService>().GetLevelById("w01_01");
-    Context().Dispatch(EventId::LOAD_LEVEL);
-    ASSERT_TRUE(RunUntil([&] { return Loaded("w01_01"); }, 1200)) << Joined();
+    StartFirstLevelSkippingItsFilm();
     ASSERT_TRUE(RunUntil([&] { return engine->FindByName("PauseButton")->ActiveSelf(); }, 300));
     check("level", 1);
     Tap(ButtonNamed("PauseButton"));

@@ -100,6 +100,10 @@ TEST_F(PlayerJourney, FromBootToTheMapAndHomeByInputAloneAndTheRecordingReplays)
     // A moment to look at the screen, then Enter on the start button, which has the focus.
     Frames(30);
     Press(NavKey::Submit);
+    // The first level's film: Enter on its focused skip button goes on to the level.
+    ASSERT_TRUE(Play([&] { return Loaded("Cutscene01"); }, 600)) << Joined();
+    Frames(60);
+    Press(NavKey::Submit);
     ASSERT_TRUE(Play([&] { return Loaded("w01_01"); }, 900)) << Joined();
     auto* pauseMenu = engine->FindObjectOfType<PauseMenuView>();
     ASSERT_NE(pauseMenu, nullptr);

@@ -13,7 +13,7 @@ struct AudioIdEntry final {
   std::int32_t value;
 };
 
-inline constexpr std::array<AudioIdEntry, 37> AUDIO_IDS{{
+inline constexpr std::array<AudioIdEntry, 38> AUDIO_IDS{{
     {"None", 0},
     {"BackgroundMusicMain", 50},
     {"UIButtonClickedStandard", 100},
@@ -37,6 +37,7 @@ inline constexpr std::array<AudioIdEntry, 37> AUDIO_IDS{{
     {"VoiceOverCutscene3", 620},
     {"VoiceOverCutscene4", 630},
     {"VoiceOverCutscene5", 640},
+    {"VoiceOverOutro", 650},
     {"VoiceOverIntroWorld1", 660},
     {"VoiceOverIntroWorld2", 661},
     {"VoiceOverIntroWorld3", 662},

@@ -119,8 +119,8 @@ TEST(Voices, ChoosesTextAndVoicePerLanguage) {
   }
   EXPECT_EQ(find("en", "voiceover.620"), nullptr) << "no English text and none of its own";
   EXPECT_EQ(find("en", "voiceover.663"), nullptr);
-  // 620 exists only in German, the other six keys nowhere: 12 + 13 * 6 lines cannot be spoken.
-  EXPECT_EQ(missing.size(), 12u + 13u * 6u);
+  // 620 exists only in German, the other keys nowhere: 12 + 13 for each of them cannot be spoken.
+  EXPECT_EQ(missing.size(), 12u + 13u * (AllVoiceKeys().size() - 3));
 
   std::ofstream(dir / "object.json") << R"({"id": "x"})";
   EXPECT_FALSE(LoadTranslations((dir / "object.json").string(), table, error));

@@ -102,10 +102,16 @@ VoiceStyle StyleFor(std::string_view language) {
   return s;
 }
 
+std::vector<VoiceKey> AllVoiceKeys() {
+  std::vector<VoiceKey> keys(VOICE_KEYS.begin(), VOICE_KEYS.end());
+  keys.insert(keys.end(), FILM_VOICE_KEYS.begin(), FILM_VOICE_KEYS.end());
+  return keys;
+}
+
 std::vector<VoiceLine> SelectVoiceLines(const TranslationTable& table, std::vector<std::string>& missing) {
   std::vector<VoiceLine> lines;
   for (const std::string_view language : LANGUAGES) {
-    for (const VoiceKey& key : VOICE_KEYS) {
+    for (const VoiceKey& key : AllVoiceKeys()) {
       const std::string id(key.textId);
       const std::string* text = nullptr;
       std::string spoken(language);

@@ -32,6 +32,14 @@ inline constexpr std::array<VoiceKey, 9> VOICE_KEYS{{
     {"voiceover.663", "VoiceOverIntroWorld4"},
 }};
 
+/// The films' narration beyond the cutscenes: the outro's.
+inline constexpr std::array<VoiceKey, 1> FILM_VOICE_KEYS{{
+    {"voiceover.650", "VoiceOverOutro"},
+}};
+
+/// Every spoken line: VOICE_KEYS, then FILM_VOICE_KEYS.
+std::vector<VoiceKey> AllVoiceKeys();
+
 /// Reads the translation file: a JSON array of objects with "id" and one string per language code.
 /// Entries without an id, and non-string language values, are skipped. False with error if the file is
 /// missing or not such an array.
