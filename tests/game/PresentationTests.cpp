@@ -50,9 +50,12 @@ protected:
         std::ifstream in(Resources::FindScene(source));
         nlohmann::json scene = nlohmann::json::parse(in);
         scene["name"] = name;
+        // Films open only from inside a resource root: the test video goes into this test's own.
+        fs::create_directories(dir);
+        fs::copy_file(TestVideo(), dir / "film_test.webm", fs::copy_options::overwrite_existing);
         std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& o) {
             for (auto& c : o["components"])
-                if (c.value("type", "") == "VideoPlayer") c["fields"]["file"] = TestVideo();
+                if (c.value("type", "") == "VideoPlayer") c["fields"]["file"] = "film_test.webm";
             if (o.contains("children"))
                 for (auto& child : o["children"])
                     walk(child);
