@@ -29,6 +29,30 @@ static bool Spills(const TextLayoutResult& laid, const TextSettings& s) {
     return (s.width > 0 && laid.width > s.width + 0.5f) || (s.height > 0 && laid.height > s.height + 0.5f);
 }
 
+// True when a word of a spaced script is wider than the box, so wrapping would cut it in two ("Entdecke/r").
+// Scripts written without spaces (Chinese, Japanese) may break between any two characters and are left out.
+static bool CutsAWord(std::string_view text, const TextSettings& s, TextLayoutResult& scratch) {
+    if (!s.wrap || s.width <= 0) return false;
+    TextSettings one = s;
+    one.wrap = false;
+    one.width = 0;
+    one.height = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find_first_of(" \n\t", at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view word = text.substr(at, end - at);
+        bool unspaced = false;
+        for (unsigned char c : word) unspaced |= c >= 0xE3;
+        if (!word.empty() && !unspaced) {
+            TextLayout::Layout(word, one, scratch);
+            if (scratch.width > s.width + 0.5f) return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
 const TextLayoutResult& Text::Layout(float scale) {
     _scale = scale > 0 ? scale : 1;
     TextSettings s;
@@ -49,12 +73,15 @@ const TextLayoutResult& Text::Layout(float scale) {
     if (shrinkToFit) {
         const float smallest = (minFontSize > 0 ? minFontSize : fontSize * 0.5f) * _scale;
         const int floor = std::max(1, static_cast<int>(std::lround(smallest)));
-        while (Spills(_layout, s) && s.fontSize > floor) {
+        TextLayoutResult scratch;
+        while ((Spills(_layout, s) || CutsAWord(text, s, scratch)) && s.fontSize > floor) {
             s.fontSize = std::max(floor, std::min(s.fontSize - 1, static_cast<int>(s.fontSize * 0.92f)));
             TextLayout::Layout(text, s, _layout);
         }
+        _overflowing = Spills(_layout, s) || CutsAWord(text, s, scratch);
+    } else {
+        _overflowing = Spills(_layout, s);
     }
-    _overflowing = Spills(_layout, s);
     _wantedSettings = wanted;
     _laidSettings = s;
     _laidText = text;

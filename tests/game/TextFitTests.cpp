@@ -76,6 +76,7 @@ TEST_F(TextFitTest, ShrinksALongTextIntoItsBoxAndReportsOneThatCannotFit) {
     rect.sizeDelta = {300, 80};
     auto& text = label.AddComponent<Text>();
     text.fontSize = 60;
+    text.minFontSize = 12;
     text.text = "Donaudampfschifffahrtsgesellschaft";
     engine->System<UISystem>().Refresh();
     text.Layout(1.0f);
@@ -92,6 +93,14 @@ TEST_F(TextFitTest, ShrinksALongTextIntoItsBoxAndReportsOneThatCannotFit) {
     text.minFontSize = 55;
     text.Layout(1.0f);
     EXPECT_TRUE(text.Overflowing());
+    // Wrapping must not cut a word in two: a box of two lines still shrinks a word too wide for one.
+    text.minFontSize = 0;
+    rect.sizeDelta = {200, 160};
+    text.text = "Entdecker";
+    engine->System<UISystem>().Refresh();
+    text.Layout(1.0f);
+    EXPECT_EQ(text.Layout(1.0f).lineCount, 1);
+    EXPECT_FALSE(text.Overflowing());
     // A short text keeps its size.
     text.minFontSize = 0;
     text.text = "Ok";
