@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "game/state/Language.h"
+
 namespace lw {
 
 std::string LanguageHelper::Get2LetterISOCodeFromSystemLanguage(SystemLanguage language) {
@@ -68,6 +70,9 @@ std::string LanguageHelper::AudioLibraryPath(const std::string& code) {
 
 std::string LanguageHelper::RunLanguageCode() {
     if (runLanguage.empty()) return {};
+    // One of the game's own codes ("zh" is its Simplified Chinese) is taken as it is; anything else is read as a
+    // device locale.
+    if (Language::IsSupported(runLanguage)) return runLanguage;
     const SystemLanguage language = DeviceLanguage::FromLocale(runLanguage);
     return language == SystemLanguage::Unknown ? std::string{} : Get2LetterISOCodeFromSystemLanguage(language);
 }

@@ -499,8 +499,28 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                          {{"sortOrder", 10}, {"referenceResolution", V2(1920, 1080)}, {"matchWidthOrHeight", 0.5}}}}})},
          {"children", screenButtons}});
 
-    // The home button, anchored to the top-left corner; an icon, no words.
+    // The home button, anchored to the top-left corner; an icon, no words. Beside it at the top, the title of the
+    // level to play next (for the grown-up reading along).
     const int homeImageId = b.Id();
+    const int titleTextId = b.Id();
+    const json titleObject = {{"name", "LevelTitle"},
+                              {"id", b.Id()},
+                              {"components",
+                               json::array({{{"type", "RectTransform"},
+                                             {"fields",
+                                              {{"anchorMin", V2(0.5, 1)},
+                                               {"anchorMax", V2(0.5, 1)},
+                                               {"pivot", V2(0.5, 1)},
+                                               {"anchoredPosition", V2(0, -48)},
+                                               {"sizeDelta", V2(1000, 110)}}}},
+                                            {{"type", "Text"},
+                                             {"id", titleTextId},
+                                             {"fields",
+                                              {{"fontSize", 64},
+                                               {"fontStyle", "Bold"},
+                                               {"alignment", "MiddleCenter"},
+                                               {"color", {1.0, 0.95, 0.8, 1.0}},
+                                               {"raycastTarget", false}}}}})}};
     objects.push_back(
         {{"name", "HUD"},
          {"id", b.Id()},
@@ -532,6 +552,7 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                                       {"fields", {{"anchoredPosition", V2(0, 6)}, {"sizeDelta", V2(86, 86)}}}},
                                      {{"type", "Image"},
                                       {"fields", {{"sprite", "ui/icon_home"}, {"raycastTarget", false}}}}})}}})}}})}});
+    objects.back()["children"].push_back(titleObject);
 
     // The map's own object: its view, the framework check, asset release and the map's song.
     json mapComponents = json::array({{{"type", "CheckFramework"}},
@@ -543,7 +564,8 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                                          {"mainCamera", cameraCompId},
                                          {"cameraDrag", dragId},
                                          {"starUnlockController", nullptr},
-                                         {"homeButton", homeButtonId}}}}});
+                                         {"homeButton", homeButtonId},
+                                         {"levelTitle", titleTextId}}}}});
     if (std::string music = Str(lay, "music", ""); !music.empty())
         mapComponents.push_back({{"type", "BackgroundMusicTrigger"},
                                  {"fields",

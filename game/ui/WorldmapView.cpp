@@ -16,6 +16,7 @@
 #include "game/flow/SceneNames.h"
 #include "game/flow/SceneSwitch.h"
 #include "game/gameplay/CameraDrag.h"
+#include "game/state/Language.h"
 #include "game/ui/StarUnlockController.h"
 #include "game/ui/WorldmapButtonView.h"
 
@@ -29,23 +30,38 @@ void WorldmapView::Reflect(Reflector& r) {
     r.Field("cameraDrag", cameraDrag);
     r.Field("starUnlockController", starUnlockController);
     r.Field("homeButton", homeButton);
+    r.Field("levelTitle", levelTitle);
+}
+
+void WorldmapView::ShowTitle(const std::string& levelId) {
+    _titleLevelId = levelId;
+    Text* title = levelTitle.Get();
+    if (!title) return;
+    const Language& language = Language::Instance();
+    const std::string key = "level.title." + levelId;
+    title->text = levelId.empty() || !language.HasText(key) ? std::string() : language.GetText(key);
+    title->language = language.GetCurrent();
 }
 
 void WorldmapView::Awake() {
     if (homeButton) _homeHandle = homeButton->onClick.Subscribe([this] { OnHome(); });
     // Keys and the d-pad may move the focus to a level beyond the screen's edge: the map scrolls to its world.
     _focusHandle = Engine::Get().System<UISystem>().onFocusChanged.Subscribe([this](Selectable* focused) {
-        // The first focus leaves the camera where the map was opened (the world of the level to play next).
-        if (_placingFirstFocus) return;
-        for (WorldmapButtonView* b : _worldmapButtons)
-            if (focused && b->button.Get() == focused) BringIntoView(*b);
+        for (WorldmapButtonView* b : _worldmapButtons) {
+            if (!focused || b->button.Get() != focused) continue;
+            if (b->levelId) ShowTitle(*b->levelId);
+            // The first focus leaves the camera where the map was opened (the world of the level to play next).
+            if (!_placingFirstFocus) BringIntoView(*b);
+        }
     });
+    _languageHandle = Language::OnLanguageChanged.Subscribe([this] { ShowTitle(_titleLevelId); });
     View::Awake();
 }
 
 void WorldmapView::OnDestroy() {
     if (Button* b = homeButton.Get()) b->onClick.Unsubscribe(_homeHandle);
     if (auto* ui = Engine::Get().FindSystem<UISystem>()) ui->onFocusChanged.Unsubscribe(_focusHandle);
+    Language::OnLanguageChanged.Unsubscribe(_languageHandle);
     View::OnDestroy();
 }
 
@@ -71,6 +87,7 @@ Routine WorldmapView::HighlightStep() {
     // Every button is set up by its own mediator during this frame.
     co_await WaitEndOfFrame();
     if (WorldmapButtonView* b = FindButton(_lastLevelId)) b->ShowHighlight();
+    ShowTitle(_lastLevelId);
     // Keyboard and gamepad players start on the level to play next.
     if (Button* focus = InitialFocus()) {
         _placingFirstFocus = true;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 #include "game/core/View.h"
 
 namespace lw {
@@ -33,6 +34,10 @@ public:
     Ref<StarUnlockController> starUnlockController;
     /// The map's home button (a screen button).
     Ref<Button> homeButton;
+    /// The translated title of the level to play next, or of the level the keyboard focus is on.
+    Ref<Text> levelTitle;
+    /// Shows the title of a level (by id) in the current language.
+    void ShowTitle(const std::string& levelId);
 
     void Reflect(Reflector& r) override;
     void Awake() override;
@@ -65,6 +70,8 @@ private:
     bool _autoPlay = false;
     EventHandle _homeHandle = 0;
     EventHandle _focusHandle = 0;
+    EventHandle _languageHandle = 0;
+    std::string _titleLevelId;
     bool _placingFirstFocus = false;
 };
 
