@@ -6,6 +6,8 @@ JOBS      ?= $(shell nproc)
 # The compiler cache sees paths relative to the checkout, so a fresh clone in another folder reuses earlier builds.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# Sanitizer builds run their bakers during the build too: the same leak suppressions as the tests.
+export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
 .PHONY: all deps configure build run test bench asan fuzz clean
 
