@@ -8,8 +8,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/AudioServiceComponent.h"
-#include "game/core/Singleton.h"
 #include "game/state/Language.h"
+#include "game/ui/FilmStart.h"
 
 namespace lw {
 
@@ -43,9 +43,7 @@ void CutsceneView::OnDestroy() {
     View::OnDestroy();
 }
 
-AudioService* CutsceneView::Audio() const {
-    return Singleton::Has<AudioService>() ? &Singleton::Get<AudioService>() : nullptr;
-}
+AudioService* CutsceneView::Audio() const { return FilmAudio(); }
 
 void CutsceneView::Init() {
     _isInit = true;
@@ -55,12 +53,9 @@ void CutsceneView::Init() {
         Log::Error("[CutsceneView::Init] {0} has no video player", GetObject().Name());
         return;
     }
-    if (AudioService* audio = Audio()) video->audioOutput = audio->effectsActive();
-    _started = video->started.Subscribe([this](VideoPlayer& v) { OnVideoStarted(v); });
-    video->Play();
-    _ended = video->endReached.Subscribe([this](VideoPlayer& v) { EndReached(v); });
     // A film that cannot be read must not trap the player: it ends at once and the level loads.
-    if (!video->IsPlaying()) EndReached(*video);
+    StartFilm(*video, _started, _ended, [this](VideoPlayer& v) { OnVideoStarted(v); },
+              [this](VideoPlayer& v) { EndReached(v); });
 }
 
 void CutsceneView::OnVideoStarted(VideoPlayer& video) {

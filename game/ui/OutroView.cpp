@@ -7,7 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/ui/UISystem.h"
 #include "game/audio/AudioService.h"
-#include "game/core/Singleton.h"
+#include "game/ui/FilmStart.h"
 
 namespace lw {
 
@@ -46,9 +46,7 @@ void OutroView::OnDestroy() {
     View::OnDestroy();
 }
 
-AudioService* OutroView::Audio() const {
-    return Singleton::Has<AudioService>() ? &Singleton::Get<AudioService>() : nullptr;
-}
+AudioService* OutroView::Audio() const { return FilmAudio(); }
 
 void OutroView::Init() {
     VideoPlayer* video = videoPlayer.Get();
@@ -56,12 +54,9 @@ void OutroView::Init() {
         Log::Error("[OutroView::Init] {0} has no video player", GetObject().Name());
         return;
     }
-    if (AudioService* audio = Audio()) video->audioOutput = audio->effectsActive();
-    _started = video->started.Subscribe([this](VideoPlayer& v) { OnVideoStarted(v); });
-    video->Play();
-    _ended = video->endReached.Subscribe([this](VideoPlayer& v) { EndReached(v); });
     // Without a readable film the closing text shows at once.
-    if (!video->IsPlaying()) EndReached(*video);
+    StartFilm(*video, _started, _ended, [this](VideoPlayer& v) { OnVideoStarted(v); },
+              [this](VideoPlayer& v) { EndReached(v); });
 }
 
 void OutroView::OnVideoStarted(VideoPlayer& video) {
