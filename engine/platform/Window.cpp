@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -42,7 +43,7 @@ bool Window::Open(const WindowSettings& settings) {
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, std::getenv("LW_DEPTH0") ? 0 : 24);
         _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings.width, settings.height, flags);
         if (!_window) continue;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -127,10 +128,18 @@ void RenderSystem::Render() {
             _drawn = false;
             return;
         }
+        if (HeldBackByRestingRate()) {
+            // Changed, but a resting screen waits for its next slot; the signature is not kept, so the
+            // frame is drawn as soon as it is due.
+            _drawn = false;
+            return;
+        }
         _signature = hash.value;
         _haveSignature = !animated;
     }
     _drawn = true;
+    _heldBack = false;
+    _lastDrawn = Clock::now();
     _current = {};
     _depthClearValid = false;
     uint64_t switchesBefore = RenderTexture::Switches();
@@ -143,6 +152,21 @@ void RenderSystem::Render() {
     RenderTexture::EndFrame();
     _current.targetSwitches = static_cast<int>(RenderTexture::Switches() - switchesBefore);
     _last = _current;
+}
+
+bool RenderSystem::HeldBackByRestingRate() {
+    _heldBack = false;
+    if (_restingInterval <= 0 || !_playerIdle) return false;
+    const auto now = Clock::now();
+    if (now - _restingSince < std::chrono::duration<double>(RESTING_GRACE_SECONDS)) return false;
+    _heldBack = now - _lastDrawn < std::chrono::duration<double>(_restingInterval);
+    return _heldBack;
+}
+
+double RenderSystem::SecondsUntilDue() const {
+    if (!_heldBack) return 0;
+    const double since = std::chrono::duration<double>(Clock::now() - _lastDrawn).count();
+    return std::max(0.0, _restingInterval - since);
 }
 
 void RenderSystem::DrawScene(Camera& camera) {
@@ -197,7 +221,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         RenderTextureDesc d;
         d.width = vw;
         d.height = vh;
-        d.depthBits = 24;
+        d.depthBits = std::getenv("LW_DEPTH0") ? 0 : 24;
         d.format = camera.allowHDR && target && target->Format() == RenderTextureFormat::DefaultHDR
                        ? RenderTextureFormat::DefaultHDR
                        : RenderTextureFormat::Default;

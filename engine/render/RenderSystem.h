@@ -4,6 +4,7 @@
 // draw counters of the last frame. Nothing is drawn when the engine runs without rendering or without a
 // GL context.
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -69,6 +70,22 @@ public:
     /// to the window clears all of it itself.
     void SetBackdrop(Color c) { _backdrop = c; }
 
+    /// Slow animation: a screen whose only movement is a slow loop (a menu's twinkling stars, a resting
+    /// character) asks for a lower drawing rate (frames a second; 0 = as fast as things change). It applies
+    /// once the player has been idle for a while (SetPlayerIdle, from the application loop): a changed frame
+    /// is then drawn only when 1/fps seconds have passed since the last drawn one. Render on change only.
+    void SetRestingFrameRate(double fps) {
+        _restingInterval = fps > 0 ? 1.0 / fps : 0.0;
+        _restingSince = Clock::now();
+    }
+    double RestingFrameRate() const { return _restingInterval > 0 ? 1.0 / _restingInterval : 0.0; }
+    /// Whether the player has left the game alone long enough for the resting rate to apply.
+    void SetPlayerIdle(bool idle) { _playerIdle = idle; }
+    /// Seconds until a held-back frame is due (0 when none is held back).
+    double SecondsUntilDue() const;
+    /// Seconds a screen keeps its full rate after asking for a resting rate, so its entrance plays smoothly.
+    static constexpr double RESTING_GRACE_SECONDS = 2.0;
+
 private:
     void DrawScene(Camera& camera);
     /// The hash of what this frame would draw; true when something in it animates by itself.
@@ -76,6 +93,10 @@ private:
     void ClearBackdropIfNeeded();
     void NoteDepthCleared(const void* target);
     bool DepthStillClear(const void* target) const;
+
+    using Clock = std::chrono::steady_clock;
+    /// True when this changed frame is held back by the resting rate.
+    bool HeldBackByRestingRate();
 
     std::vector<Camera*> _cameras;
     std::vector<Renderer*> _renderers;
@@ -103,6 +124,11 @@ private:
     };
     std::vector<Overlay> _overlays;
     int _nextOverlay = 1;
+    double _restingInterval = 0;
+    Clock::time_point _restingSince{};
+    Clock::time_point _lastDrawn{};
+    bool _playerIdle = false;
+    bool _heldBack = false;
 };
 
 } // namespace lw
