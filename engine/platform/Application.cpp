@@ -153,7 +153,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
         const bool shotFrame = !settings.screenshot.empty() && settings.frames >= 0 && framesRun + 1 >= settings.frames;
         if (render && shotFrame) render->Invalidate();
         if (render)
-            render->SetPlayerIdle(std::chrono::duration<double>(Clock::now() - lastInput).count() >= PLAYER_IDLE_SECONDS);
+            render->SetPlayerIdleSeconds(std::chrono::duration<double>(Clock::now() - lastInput).count());
         engine.Frame(dt);
         if (settings.afterFrame) settings.afterFrame();
         ++framesRun;

@@ -39,8 +39,6 @@ public:
     static constexpr double TARGET_FRAME_TIME = 1.0 / 60.0;
     /// At rest the loop wakes this often (milliseconds) unless input comes first.
     static constexpr int IDLE_TICK_MS = 50;
-    /// Seconds without input after which a screen that asked for a resting frame rate gets it.
-    static constexpr double PLAYER_IDLE_SECONDS = 3.0;
 
     /// Registers a handler for every platform event (input, window, UI); returns an id for removal.
     static int AddEventHandler(std::function<void(const SDL_Event&)> handler);

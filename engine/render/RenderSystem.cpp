@@ -1,7 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -156,17 +155,18 @@ void RenderSystem::Render() {
 
 bool RenderSystem::HeldBackByRestingRate() {
     _heldBack = false;
-    if (_restingInterval <= 0 || !_playerIdle) return false;
+    if (_restingInterval <= 0 || _idleSeconds < RESTING_AFTER_SECONDS) return false;
     const auto now = Clock::now();
-    if (now - _restingSince < std::chrono::duration<double>(RESTING_GRACE_SECONDS)) return false;
-    _heldBack = now - _lastDrawn < std::chrono::duration<double>(_restingInterval);
+    if (now < _restingFrom) return false;
+    _heldInterval = _idleSeconds >= DEEP_REST_AFTER_SECONDS ? _restingInterval * 4 : _restingInterval;
+    _heldBack = now - _lastDrawn < std::chrono::duration<double>(_heldInterval);
     return _heldBack;
 }
 
 double RenderSystem::SecondsUntilDue() const {
     if (!_heldBack) return 0;
     const double since = std::chrono::duration<double>(Clock::now() - _lastDrawn).count();
-    return std::max(0.0, _restingInterval - since);
+    return std::max(0.0, _heldInterval - since);
 }
 
 void RenderSystem::DrawScene(Camera& camera) {
@@ -221,7 +221,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         RenderTextureDesc d;
         d.width = vw;
         d.height = vh;
-        d.depthBits = std::getenv("LW_DEPTH0") ? 0 : 24;
+        d.depthBits = 0; // nothing the game draws tests depth
         d.format = camera.allowHDR && target && target->Format() == RenderTextureFormat::DefaultHDR
                        ? RenderTextureFormat::DefaultHDR
                        : RenderTextureFormat::Default;

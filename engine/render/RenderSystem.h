@@ -70,21 +70,26 @@ public:
     /// to the window clears all of it itself.
     void SetBackdrop(Color c) { _backdrop = c; }
 
-    /// Slow animation: a screen whose only movement is a slow loop (a menu's twinkling stars, a resting
+    /// Slow animation: a screen whose only movement is a slow loop (a menu's twinkling stars, a sleeping
     /// character) asks for a lower drawing rate (frames a second; 0 = as fast as things change). It applies
-    /// once the player has been idle for a while (SetPlayerIdle, from the application loop): a changed frame
-    /// is then drawn only when 1/fps seconds have passed since the last drawn one. Render on change only.
-    void SetRestingFrameRate(double fps) {
+    /// once the player has left the game alone for RESTING_AFTER_SECONDS (SetPlayerIdleSeconds, from the
+    /// application loop), and drops to a quarter of it after DEEP_REST_AFTER_SECONDS: a changed frame is then
+    /// drawn only when its interval has passed since the last drawn one. Input brings the full rate back at
+    /// once. Render on change only.
+    /// graceSeconds: how long after the call the screen keeps its full rate, so its entrance plays smoothly.
+    void SetRestingFrameRate(double fps, double graceSeconds = RESTING_GRACE_SECONDS) {
         _restingInterval = fps > 0 ? 1.0 / fps : 0.0;
-        _restingSince = Clock::now();
+        _restingFrom = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(graceSeconds));
     }
     double RestingFrameRate() const { return _restingInterval > 0 ? 1.0 / _restingInterval : 0.0; }
-    /// Whether the player has left the game alone long enough for the resting rate to apply.
-    void SetPlayerIdle(bool idle) { _playerIdle = idle; }
+    /// Seconds since the player's last input.
+    void SetPlayerIdleSeconds(double seconds) { _idleSeconds = seconds; }
     /// Seconds until a held-back frame is due (0 when none is held back).
     double SecondsUntilDue() const;
-    /// Seconds a screen keeps its full rate after asking for a resting rate, so its entrance plays smoothly.
     static constexpr double RESTING_GRACE_SECONDS = 2.0;
+    static constexpr double RESTING_AFTER_SECONDS = 3.0;
+    static constexpr double DEEP_REST_AFTER_SECONDS = 10.0;
 
 private:
     void DrawScene(Camera& camera);
@@ -125,9 +130,10 @@ private:
     std::vector<Overlay> _overlays;
     int _nextOverlay = 1;
     double _restingInterval = 0;
-    Clock::time_point _restingSince{};
+    Clock::time_point _restingFrom{};
     Clock::time_point _lastDrawn{};
-    bool _playerIdle = false;
+    double _idleSeconds = 0;
+    double _heldInterval = 0;
     bool _heldBack = false;
 };
 

@@ -1,5 +1,6 @@
 #include "game/gameplay/SwarmSpacing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
@@ -52,8 +53,14 @@ void SwarmSpacing::FixedUpdate() {
     lw::GuideView* guide = wisp->Guide.Get();
     Rigidbody2D* body = _body.Get();
     if (!swarm || !guide || !body) return;
-    // The swarm's positions include this wisp's own, which Push skips (no direction to a point on itself).
-    const Vec2 push = Push(GetTransform().Position().XY(), swarm->WispPositions(), guide->GetTransform().Position().XY());
+    // The swarm's positions (sorted by x) include this wisp's own, which Push skips (no direction to a point on
+    // itself); only those within spacing along x can push.
+    const Vec2 self = GetTransform().Position().XY();
+    const std::span<const Vec2> all = swarm->WispPositions();
+    auto byX = [](Vec2 p, float x) { return p.x < x; };
+    auto first = std::lower_bound(all.begin(), all.end(), self.x - spacing, byX);
+    auto last = std::lower_bound(first, all.end(), self.x + spacing, byX);
+    const Vec2 push = Push(self, std::span<const Vec2>(first, last), guide->GetTransform().Position().XY());
     body->SetVelocity(body->Velocity() + push);
 }
 

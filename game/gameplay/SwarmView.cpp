@@ -140,6 +140,8 @@ std::span<const Vec2> SwarmView::WispPositions() {
         _positions.clear();
         for (const Ref<Object>& w : wisps)
             if (Object* o = w.Get()) _positions.push_back(o->GetTransform().Position().XY());
+        // Sorted along x, so each wisp looks only at the neighbours within its reach.
+        std::sort(_positions.begin(), _positions.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
     }
     return _positions;
 }

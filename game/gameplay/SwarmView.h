@@ -75,8 +75,8 @@ public:
     bool ShouldNotifyLow() const { return _shouldNotifyLow; }
     /// The index into gatherSounds the next gathered wisp plays.
     int NextGatherStep() const;
-    /// Where every wisp of the swarm is, read once per physics step and shared by all of them (positions
-    /// only change in the step itself, so the wisps' spacing need not walk each other's transforms).
+    /// Where every wisp of the swarm is, sorted by x, read once per physics step and shared by all of them
+    /// (positions only change in the step itself, so the wisps' spacing need not walk each other's transforms).
     std::span<const Vec2> WispPositions();
 
 private:

@@ -19,7 +19,8 @@ class HomeView final : public UIScreenView {
 public:
     static constexpr const char* WAKE_ANIMATION = "wake";
     static constexpr const char* AWAKE_ANIMATION = "awake";
-    /// Frames a second home draws once the player has left it alone for a while.
+    /// Frames a second home draws once the player has left it alone for a while (a quarter of it when left
+    /// alone for long).
     static constexpr double RESTING_FPS = 6;
 
     void Reflect(Reflector& r) override;
