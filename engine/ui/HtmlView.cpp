@@ -109,8 +109,16 @@ public:
     }
     void delete_font(litehtml::uint_ptr) override {}
     int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override {
-        const TextLayoutResult& laid = Laid(text, Font(hFont));
-        return static_cast<int>(std::ceil(laid.width / scale));
+        const PageFont& f = Font(hFont);
+        // The layout drops the advance of spaces at a line's ends, so a run of spaces is measured between two
+        // letters.
+        bool spaces = *text != 0;
+        for (const char* c = text; *c; ++c) spaces &= *c == ' ';
+        if (spaces) {
+            const std::string padded = "a" + std::string(text) + "a";
+            return static_cast<int>(std::lround((Laid(padded.c_str(), f).width - Laid("aa", f).width) / scale));
+        }
+        return static_cast<int>(std::ceil(Laid(text, f).width / scale));
     }
     void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
                    litehtml::web_color color, const litehtml::position& pos) override {
@@ -159,7 +167,7 @@ public:
         const int h = bg.image_size.height > 0 ? bg.image_size.height : img->height;
         const float x0 = pageLeft + bg.position_x, y1 = pageTop - bg.position_y;
         const Color white{1, 1, 1, draw->alpha * _owner.color.a};
-        draw->Quad(x0, y1 - h, x0 + w, y1, {0, 1, 1, 0}, white, img->texture.get());
+        draw->Quad(x0, y1 - h, x0 + w, y1, {0, 0, 1, 1}, white, img->texture.get());
     }
     void draw_borders(litehtml::uint_ptr, const litehtml::borders& borders, const litehtml::position& p,
                       bool) override {

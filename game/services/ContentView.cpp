@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/services/DataService.h"
 #include "game/services/QMGateView.h"
+#include "game/ui/PanelMove.h"
 
 namespace lw {
 
@@ -72,7 +73,7 @@ void ContentView::Reflect(Reflector& r) {
 
 void ContentView::Awake() {
     if (frame) {
-        _restY = frame->GetTransform().LocalPosition().y;
+        _restY = PanelY(*frame);
         frame->SetActive(false);
     }
     if (background) background->SetActive(false);
@@ -100,8 +101,7 @@ void ContentView::DisplayContentFromURL(const std::string& urlString) {
     _open = true;
     _move.Kill();
     _fade.Kill();
-    Transform& t = frame->GetTransform();
-    _move = Tweens::LocalMoveY(t, _restY, TRANSITION_DURATION).FromValue(_restY + SCREEN_HEIGHT).SetEase(Ease::OutSine).SetUnscaled();
+    _move = MovePanelY(*frame, _restY, TRANSITION_DURATION).FromValue(_restY + SCREEN_HEIGHT).SetEase(Ease::OutSine).SetUnscaled();
     if (auto* group = frame->GetComponent<CanvasGroup>()) {
         group->alpha = 0;
         _fade = Tweens::To([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.0f,
@@ -118,15 +118,13 @@ void ContentView::HandleWebViewClose() {
     _open = false;
     _move.Kill();
     _fade.Kill();
-    Transform& t = frame->GetTransform();
     Object* f = frame.Get();
-    _move = Tweens::LocalMoveY(t, _restY + SCREEN_HEIGHT, TRANSITION_DURATION)
+    _move = MovePanelY(*f, _restY + SCREEN_HEIGHT, TRANSITION_DURATION)
                 .SetEase(Ease::InSine)
                 .SetUnscaled()
                 .OnComplete([this, f] {
                     f->SetActive(false);
-                    Vec3 p = f->GetTransform().LocalPosition();
-                    f->GetTransform().SetLocalPosition({p.x, _restY, p.z});
+                    SetPanelY(*f, _restY);
                 });
     if (auto* group = frame->GetComponent<CanvasGroup>())
         _fade = Tweens::To([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f,

@@ -103,10 +103,12 @@ void CrossPromotionPopup::Awake() {
                             DownloadURL::apps.push_back({app.value("packageId", ""), app.value("productCode", "")});
                 }
             }
+        if (!runServer.empty()) DownloadURL::server = runServer;
         MainThreadExecutor& executor = MainThreadExecutor::Create();
         _service = std::make_unique<DataService>();
         _service->SetDataVerifier(std::make_shared<CrossPromoPopupDataVerifier>());
         _service->SetMainThreadExecutor(executor.Queue());
+        _service->allowLoopbackHttp = !runServer.empty() && HttpDownload::IsLoopback(runServer);
         if (configureService) configureService(*_service);
         _service->Setup();
     }

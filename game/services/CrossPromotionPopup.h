@@ -44,6 +44,9 @@ public:
     static DataService* Service() { return _service.get(); }
     /// Settings the service is made with (tests point it at a local server).
     static inline std::function<void(DataService&)> configureService;
+    /// The content server asked for on the command line; it wins over the configured one, and plain http is
+    /// then accepted when it is the loopback interface (a local test server).
+    static inline std::string runServer;
     /// Ends the process's service (tests; a restart of the game).
     static void ResetService() { _service.reset(); }
 

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tweens.h"
+#include "game/ui/PanelMove.h"
 
 namespace lw {
 
@@ -19,15 +20,14 @@ const char* BannerTypeName(Banner::BannerType type) {
 
 void Banner::Reflect(Reflector& r) { r.Field("type", type); }
 
-void Banner::Awake() { _restY = GetTransform().LocalPosition().y; }
+void Banner::Awake() { _restY = PanelY(GetObject()); }
 
 void Banner::Show(bool alreadyActive) {
     GetObject().SetActive(true);
     _move.Kill();
-    Vec3 p = GetTransform().LocalPosition();
-    GetTransform().SetLocalPosition({p.x, _restY, p.z});
+    SetPanelY(GetObject(), _restY);
     if (alreadyActive) return;
-    _move = Tweens::LocalMoveY(GetTransform(), _restY, UI_TRANSITION_DURATION)
+    _move = MovePanelY(GetObject(), _restY, UI_TRANSITION_DURATION)
                 .FromValue(_restY - SLIDE_DISTANCE)
                 .SetEase(Ease::OutBack)
                 .SetDelay(0.75f)
@@ -36,13 +36,12 @@ void Banner::Show(bool alreadyActive) {
 
 void Banner::Hide() {
     _move.Kill();
-    const float y = GetTransform().LocalPosition().y;
-    _move = Tweens::LocalMoveY(GetTransform(), y - SLIDE_DISTANCE, UI_TRANSITION_DURATION)
+    const float y = PanelY(GetObject());
+    _move = MovePanelY(GetObject(), y - SLIDE_DISTANCE, UI_TRANSITION_DURATION)
                 .SetEase(Ease::OutBack)
                 .SetUnscaled()
                 .OnComplete([this] {
-                    Vec3 p = GetTransform().LocalPosition();
-                    GetTransform().SetLocalPosition({p.x, _restY, p.z});
+                    SetPanelY(GetObject(), _restY);
                     GetObject().SetActive(false);
                 });
 }

@@ -143,6 +143,7 @@ TEST_P(FailedAnswer, LeavesTheStoredVersionAndItsETag) {
     if (c.response.body == "sample") c.response.body = SampleArchive("version two");
     c.response.etag = "\"v2\"";
     Serve(c.response);
+    log->Clear();
     ASSERT_TRUE(Refresh());
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(service->currentETag, "\"v1\"");
