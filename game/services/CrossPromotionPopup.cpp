@@ -90,6 +90,7 @@ void CrossPromotionPopup::SaveData() {
 
 void CrossPromotionPopup::Awake() {
     LoadData();
+    if (_service && !(_executorLife && _executorLife->alive)) ResetService();
     if (!_service) {
         // The server and the product codes are settings of the global table.
         if (GameContext* ctx = GameContext::Current())
@@ -105,6 +106,7 @@ void CrossPromotionPopup::Awake() {
             }
         if (!runServer.empty()) DownloadURL::server = runServer;
         MainThreadExecutor& executor = MainThreadExecutor::Create();
+        _executorLife = executor.Life();
         _service = std::make_unique<DataService>();
         _service->SetDataVerifier(std::make_shared<CrossPromoPopupDataVerifier>());
         _service->SetMainThreadExecutor(executor.Queue());

@@ -48,7 +48,10 @@ public:
     /// then accepted when it is the loopback interface (a local test server).
     static inline std::string runServer;
     /// Ends the process's service (tests; a restart of the game).
-    static void ResetService() { _service.reset(); }
+    static void ResetService() {
+        _service.reset();
+        _executorLife.reset();
+    }
 
     /// The date format written to the store ("2026-12-24T18:30:00Z"); false for anything unreadable.
     static std::string FormatDate(std::chrono::system_clock::time_point t);
@@ -74,6 +77,8 @@ private:
     int32_t _nextSessionShow = 3;
 
     static inline std::unique_ptr<DataService> _service;
+    // The executor the service hands its work to; a service whose executor is gone (a new engine) is replaced.
+    static inline std::shared_ptr<LifeToken> _executorLife;
 };
 
 } // namespace lw
