@@ -9,7 +9,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/DataService.h"
+#include "game/core/GameContext.h"
 #include "game/services/QMGateView.h"
+#include "game/state/UIState.h"
 #include "game/ui/PanelMove.h"
 
 namespace lw {
@@ -18,6 +20,12 @@ LW_REGISTER_COMPONENT(ContentView);
 
 namespace {
 constexpr float SCREEN_HEIGHT = 1080;
+constexpr const char* BACK_BUTTON_ACTION_ID = "crossPromotion";
+
+UIState* FindUIState() {
+    GameContext* ctx = GameContext::Current();
+    return ctx ? ctx->injector.TryGet<UIState>() : nullptr;
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -81,6 +89,7 @@ void ContentView::Awake() {
 }
 
 void ContentView::OnDestroy() {
+    if (UIState* ui = FindUIState()) ui->RemoveBackButtonAction(BACK_BUTTON_ACTION_ID);
     if (page) page->onLinkClicked.Unsubscribe(_linkClicked);
     _move.Kill();
     _fade.Kill();
@@ -109,10 +118,19 @@ void ContentView::DisplayContentFromURL(const std::string& urlString) {
                     .SetUnscaled();
     }
     if (background) background->SetActive(true);
+    // The back key closes the page like its close link.
+    if (UIState* ui = FindUIState()) {
+        auto life = GetObject().Life();
+        ui->RemoveBackButtonAction(BACK_BUTTON_ACTION_ID);
+        ui->AddBackButtonAction(BACK_BUTTON_ACTION_ID, [this, life] {
+            if (life->alive) HandleWebViewClose();
+        });
+    }
 }
 
 void ContentView::HandleWebViewClose() {
     Log::Info("[CrossPromotionPopupView::HandleWebViewClose] Closing webview");
+    if (UIState* ui = FindUIState()) ui->RemoveBackButtonAction(BACK_BUTTON_ACTION_ID);
     if (background) background->SetActive(false);
     if (!frame || !_open) return;
     _open = false;

@@ -107,6 +107,8 @@ void CrossPromotionPopup::Awake() {
         if (!runServer.empty()) DownloadURL::server = runServer;
         MainThreadExecutor& executor = MainThreadExecutor::Create();
         _executorLife = executor.Life();
+        // The transfer and the retry timer end with the engine, before the process's own clean-up runs.
+        executor.onDestroyed = [] { ResetService(); };
         _service = std::make_unique<DataService>();
         _service->SetDataVerifier(std::make_shared<CrossPromoPopupDataVerifier>());
         _service->SetMainThreadExecutor(executor.Queue());

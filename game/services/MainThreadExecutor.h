@@ -36,6 +36,11 @@ class MainThreadExecutor final : public Component, public IMainThreadExecutor {
     LW_COMPONENT(MainThreadExecutor)
 public:
     void Update() override { _queue->Drain(); }
+    void OnDestroy() override {
+        if (onDestroyed) onDestroyed();
+    }
+    /// Runs when the executor goes (the engine shuts down): whoever hands it work ends that work first.
+    std::function<void()> onDestroyed;
     void ExecuteOnMainThread(std::function<void()> action) override { _queue->ExecuteOnMainThread(std::move(action)); }
     /// The queue, for holders that may outlive the component.
     std::shared_ptr<IMainThreadExecutor> Queue() const { return _queue; }

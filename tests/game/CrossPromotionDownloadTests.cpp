@@ -122,6 +122,8 @@ struct FailureCase {
     const char* mustNotExist = "";
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class FailedAnswer : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailedAnswer, LeavesTheStoredVersionAndItsETag) {
