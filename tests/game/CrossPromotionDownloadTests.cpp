@@ -247,6 +247,22 @@ TEST_F(DownloadTest, ARestartDuringADownloadKeepsTheOldPageUsable) {
     EXPECT_NE(StoredIndex().find("version two"), std::string::npos);
 }
 
+TEST_F(DownloadTest, HttpsTrustsOnlyAVerifiedCertificate) {
+    TlsIdentity identity((dir / "server.pem").string());
+    ContentServer https([](const ContentServer::Request&) { return Response{200, SampleArchive("secure"), "\"tls\""}; },
+                        &identity);
+    DownloadURL::server = https.Address();
+    service->allowLoopbackHttp = false;
+    // A certificate no trusted authority signed is refused before any byte of the answer is kept.
+    ASSERT_TRUE(Refresh());
+    EXPECT_FALSE(service->GetDataAvailable());
+    EXPECT_TRUE(log->Contains("certificate")) << "the refusal names the certificate";
+    // Trusting its authority (as a test may), the same server is answered and the page stored.
+    service->caFile = identity.pem;
+    ASSERT_TRUE(Refresh());
+    EXPECT_EQ(service->currentETag, "\"tls\"");
+}
+
 TEST(DownloadAddress, OnlyHttpsLeavesTheMachine) {
     EXPECT_TRUE(HttpDownload::IsLoopback("http://127.0.0.1:8080/x"));
     EXPECT_TRUE(HttpDownload::IsLoopback("http://localhost/x"));
