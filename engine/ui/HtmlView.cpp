@@ -2,6 +2,8 @@
 
 #include <litehtml/litehtml.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -407,6 +409,25 @@ void HtmlView::OnDestroy() {
     _container.reset();
 }
 
+namespace {
+// Where an element lies on the page: its own box, or (for an inline element, which has none) the box around
+// the pieces of text and the boxes inside it.
+litehtml::position Placement(const litehtml::element::ptr& el) {
+    litehtml::position p = el->get_placement();
+    if (p.width > 0 && p.height > 0) return p;
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    for (size_t i = 0; i < el->get_children_count(); ++i) {
+        const litehtml::position c = Placement(el->get_child(static_cast<int>(i)));
+        if (c.width <= 0 || c.height <= 0) continue;
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.right());
+        y1 = std::max(y1, c.bottom());
+    }
+    return x1 > x0 ? litehtml::position(x0, y0, x1 - x0, y1 - y0) : p;
+}
+} // namespace
+
 void HtmlView::Render(int width) {
     if (!HasPage()) return;
     auto* rt = GetObject().GetComponent<RectTransform>();
@@ -418,7 +439,7 @@ void HtmlView::Render(int width) {
     _renderedWidth = width;
     _links.clear();
     for (const auto& el : _container->doc->root()->select_all("a[href]")) {
-        const litehtml::position p = el->get_placement();
+        const litehtml::position p = Placement(el);
         if (p.width <= 0 || p.height <= 0) continue;
         _links.push_back({el->get_attr("href"), p.x, p.y, p.width, p.height});
     }
