@@ -53,7 +53,8 @@ inline std::vector<ZipEntry> SamplePageEntries(const std::string& version = "") 
     std::vector<ZipEntry> entries{{"Data/", ""}};
     const std::filesystem::path root = std::filesystem::path(LW_TEST_DATA) / "promo" / "Data";
     for (const auto& f : std::filesystem::recursive_directory_iterator(root)) {
-        if (!f.is_regular_file()) continue;
+        // The pictures' drawing sources stay out: the page shows the PNGs made from them.
+        if (!f.is_regular_file() || f.path().extension() == ".svg") continue;
         std::string content = ReadAll(f.path());
         const std::string rel = std::filesystem::relative(f.path(), root).generic_string();
         if (!version.empty() && rel == "index.html")
