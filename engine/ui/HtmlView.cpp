@@ -19,10 +19,12 @@
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture2D.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace lw {
 
@@ -389,6 +391,7 @@ void HtmlView::LoadHtml(const std::string& html, const fs::path& baseFolder, con
     _container = std::make_unique<Container>(*this);
     _container->doc = litehtml::document::createFromUTF8(html.c_str(), _container.get(), &_container->Context());
     _renderedWidth = -1;
+    _scrollY = 0;
 }
 
 void HtmlView::Clear() {
@@ -405,6 +408,8 @@ void HtmlView::Clear() {
 bool HtmlView::HasPage() const { return _container && _container->doc; }
 
 void HtmlView::OnDestroy() {
+    if (Engine::Exists())
+        if (auto* ui = Engine::Get().FindSystem<UISystem>()) ui->onFocusChanged.Unsubscribe(_focusChanged);
     _linkObjects.clear();
     _container.reset();
 }
@@ -437,6 +442,7 @@ void HtmlView::Render(int width) {
     _container->doc->render(width);
     _pageHeight = _container->doc->height();
     _renderedWidth = width;
+    _scrollY = std::clamp(_scrollY, 0.0f, std::max(0.0f, static_cast<float>(_pageHeight) - ViewHeight()));
     _links.clear();
     for (const auto& el : _container->doc->root()->select_all("a[href]")) {
         const litehtml::position p = Placement(el);
@@ -456,7 +462,6 @@ void HtmlView::RebuildLinkButtons() {
         auto& rt = o.AddComponent<RectTransform>();
         rt.anchorMin = rt.anchorMax = {0, 1};
         rt.pivot = {0, 1};
-        rt.anchoredPosition = {static_cast<float>(link.x), static_cast<float>(-link.y)};
         rt.sizeDelta = {static_cast<float>(link.width), static_cast<float>(link.height)};
         auto& hit = o.AddComponent<lw::Image>();
         hit.color = {1, 1, 1, 0};
@@ -465,6 +470,64 @@ void HtmlView::RebuildLinkButtons() {
         const std::string href = link.href;
         button.onClick.Subscribe([this, href] { onLinkClicked.Raise(href); });
         _linkObjects.emplace_back(&o);
+    }
+    PlaceLinkButtons();
+    if (auto* ui = Engine::Get().FindSystem<UISystem>(); ui && !_focusChanged)
+        _focusChanged = ui->onFocusChanged.Subscribe([this](Selectable* focused) {
+            // A link reached by the keyboard or a gamepad comes into view.
+            for (size_t i = 0; i < _linkObjects.size() && i < _links.size(); ++i) {
+                if (!focused || !_linkObjects[i] || &focused->GetObject() != _linkObjects[i].Get()) continue;
+                const Link& l = _links[i];
+                if (l.y < _scrollY) ScrollBy(l.y - _scrollY);
+                else if (l.y + l.height > _scrollY + ViewHeight()) ScrollBy(l.y + l.height - _scrollY - ViewHeight());
+            }
+        });
+}
+
+void HtmlView::PlaceLinkButtons() {
+    for (size_t i = 0; i < _linkObjects.size() && i < _links.size(); ++i)
+        if (Object* o = _linkObjects[i].Get())
+            if (auto* rt = o->GetComponent<RectTransform>())
+                rt->anchoredPosition = {static_cast<float>(_links[i].x), _scrollY - static_cast<float>(_links[i].y)};
+}
+
+float HtmlView::ViewHeight() const {
+    auto* rt = GetObject().GetComponent<RectTransform>();
+    return rt ? rt->Size().y : 0;
+}
+
+void HtmlView::ScrollBy(float dy) {
+    const float most = std::max(0.0f, static_cast<float>(_pageHeight) - ViewHeight());
+    const float y = std::clamp(_scrollY + dy, 0.0f, most);
+    if (y == _scrollY) return;
+    _scrollY = y;
+    PlaceLinkButtons();
+}
+
+void HtmlView::Drag() {
+    auto* rt = GetObject().GetComponent<RectTransform>();
+    if (!rt || !Engine::Get().FindSystem<Input>()) return;
+    for (int i = 0; i < Input::TouchCount(); ++i) {
+        const Touch& t = Input::GetTouch(i);
+        if (t.phase == TouchPhase::Began && !_dragPossible && rt->ContainsScreenPoint(t.position)) {
+            _dragPossible = true;
+            _dragging = false;
+            _dragFinger = t.fingerId;
+            _dragStart = t.position;
+        }
+        if (!_dragPossible || t.fingerId != _dragFinger) continue;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
+            _dragPossible = _dragging = false;
+            continue;
+        }
+        // A press that moves more than a little is a drag of the page, not a press of the link under it.
+        const float screenPerUnit = rt->ScreenRect().height / std::max(1.0f, rt->Size().y);
+        if (!_dragging && std::fabs(t.position.y - _dragStart.y) > 12 * screenPerUnit) {
+            _dragging = true;
+            if (auto* ui = Engine::Get().FindSystem<UISystem>()) ui->CancelPress();
+        }
+        // Screen y runs up, the page's down: dragging up shows more of the page below.
+        if (_dragging && t.phase == TouchPhase::Moved) ScrollBy(t.deltaPosition.y / screenPerUnit);
     }
 }
 
@@ -477,6 +540,7 @@ void HtmlView::LateUpdate() {
         Render(width);
     }
     if (_linksDirty) RebuildLinkButtons();
+    if (_pageHeight > ViewHeight()) Drag();
 }
 
 void HtmlView::Emit(const UIDrawContext& ctx) {
@@ -486,8 +550,8 @@ void HtmlView::Emit(const UIDrawContext& ctx) {
     const UIRect r = ctx.rect->Rect();
     _container->draw = &ctx;
     _container->pageLeft = r.x;
-    _container->pageTop = r.y + r.height;
-    litehtml::position clip(0, 0, _renderedWidth, static_cast<int>(r.height));
+    _container->pageTop = r.y + r.height + _scrollY;
+    litehtml::position clip(0, static_cast<int>(_scrollY), _renderedWidth, static_cast<int>(r.height));
     _container->doc->draw(0, 0, 0, &clip);
     _container->draw = nullptr;
 }

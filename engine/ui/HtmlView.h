@@ -4,8 +4,11 @@
 // scripts, and the page reaches only files inside the root folder it was opened with (style sheets and PNG
 // images; anything naming another folder, a parent, an absolute path or an address is not loaded). Every link
 // of the page becomes a button over its text (so the pointer, the keyboard and a gamepad can press it), and a
-// press raises onLinkClicked with the link's address as written; the owner decides what it means.
+// press raises onLinkClicked with the link's address as written; the owner decides what it means. A page taller
+// than the element scrolls: a finger (or the mouse) dragged up or down over it moves it, and a link that takes
+// the keyboard focus is brought into view.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,6 +47,10 @@ public:
     int PageHeight() const { return _pageHeight; }
     /// The resolved path of a file the page names, or empty when it is outside the root (tests, the container).
     std::filesystem::path Resolve(const std::string& src) const;
+    /// How far the page is scrolled down, in page pixels (0 at the top).
+    float ScrollY() const { return _scrollY; }
+    /// Scrolls by dy page pixels (positive: further down the page), kept between the top and the bottom.
+    void ScrollBy(float dy);
     /// Presses a link (as its button does).
     void ClickLink(const std::string& href) { onLinkClicked.Raise(href); }
 
@@ -58,6 +65,9 @@ public:
 private:
     void Render(int width);
     void RebuildLinkButtons();
+    void PlaceLinkButtons();
+    void Drag();
+    float ViewHeight() const;
 
     std::unique_ptr<Container> _container;
     std::filesystem::path _root, _base;
@@ -67,6 +77,12 @@ private:
     float _renderedScale = 0;
     int _pageHeight = 0;
     bool _linksDirty = false;
+    float _scrollY = 0;
+    int64_t _dragFinger = 0;
+    bool _dragging = false;
+    bool _dragPossible = false;
+    Vec2 _dragStart{};
+    EventHandle _focusChanged = 0;
 };
 
 } // namespace lw

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/input/Input.h"
 #include "engine/render/Bitmap.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -71,6 +72,50 @@ TEST_F(HtmlViewRender, BoxesImagesTextAndLinksLandWhereTheLayoutPutsThem) {
     ui.PointerUp(at);
     EXPECT_EQ(clicked, "lanternwing://close");
     EXPECT_TRUE(log->Contains("[HtmlView] Not loading image ../outside.png"));
+}
+
+TEST_F(HtmlViewRender, ATallPageScrollsUnderADragAndItsLinksMoveWithIt) {
+    Object& canvasObject = engine->CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.referenceResolution = {static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+    canvasObject.AddComponent<RectTransform>().Stretch();
+    Object& pageObject = engine->CreateObject("Page", &canvasObject.GetTransform());
+    pageObject.AddComponent<RectTransform>().Stretch();
+    auto& page = pageObject.AddComponent<HtmlView>();
+    page.LoadHtml(R"(<html><body style="margin: 0; background-color: #000000;">
+        <div style="height: 400px; background-color: #ff0000;"></div>
+        <div style="height: 200px; background-color: #0000ff;"><a href="lanternwing://close">Close</a></div>
+        </body></html>)",
+                  tempDir, tempDir);
+    Frames(2);
+    ASSERT_EQ(page.PageHeight(), 600);
+    EXPECT_TRUE(PixelNear(Screen(), 160, 150, {1, 0, 0, 1}, 10));
+
+    // A finger dragged up by 300 pixels shows the blue part below (the page moves with the finger).
+    const Vec2 from{160, 40};
+    Input::InjectTouch(3, TouchPhase::Began, from);
+    Frames(1);
+    for (int step = 1; step <= 10; ++step) {
+        Input::InjectTouch(3, TouchPhase::Moved, from + Vec2{0, 30.0f * step});
+        Frames(1);
+    }
+    Input::InjectTouch(3, TouchPhase::Ended, from + Vec2{0, 300});
+    Frames(2);
+    EXPECT_NEAR(page.ScrollY(), 300, 1);
+    EXPECT_TRUE(PixelNear(Screen(), 160, 150, {0, 0, 1, 1}, 10));
+    // Never past the end of the page.
+    page.ScrollBy(1000);
+    EXPECT_FLOAT_EQ(page.ScrollY(), 600 - HEIGHT);
+    Frames(1);
+    // The link's button follows the page: a tap on its text still presses it.
+    std::string clicked;
+    page.onLinkClicked.Subscribe([&](const std::string& href) { clicked = href; });
+    const HtmlView::Link& link = page.Links().at(0);
+    auto& ui = engine->System<UISystem>();
+    const Vec2 at{link.x + 8.0f, HEIGHT - (link.y - page.ScrollY()) - 6};
+    ui.PointerDown(at);
+    ui.PointerUp(at);
+    EXPECT_EQ(clicked, "lanternwing://close");
 }
 
 } // namespace
