@@ -138,6 +138,7 @@ void RenderSystem::Render() {
     }
     _drawn = true;
     _heldBack = false;
+    _forced = false;
     _lastDrawn = Clock::now();
     _current = {};
     _depthClearValid = false;
@@ -155,7 +156,7 @@ void RenderSystem::Render() {
 
 bool RenderSystem::HeldBackByRestingRate() {
     _heldBack = false;
-    if (_restingInterval <= 0 || _idleSeconds < RESTING_AFTER_SECONDS) return false;
+    if (_forced || _restingInterval <= 0 || _idleSeconds < RESTING_AFTER_SECONDS) return false;
     const auto now = Clock::now();
     if (now < _restingFrom) return false;
     _heldInterval = _idleSeconds >= DEEP_REST_AFTER_SECONDS ? _restingInterval * 4 : _restingInterval;

@@ -65,7 +65,10 @@ public:
     /// Whether the last Render drew (false: it found nothing changed).
     bool LastFrameDrawn() const { return _drawn; }
     /// The next frame is drawn whatever it holds (the window was exposed or resized).
-    void Invalidate() { _haveSignature = false; }
+    void Invalidate() {
+        _haveSignature = false;
+        _forced = true;
+    }
     /// The window's colour under everything, cleared once per drawn frame unless the first camera that draws
     /// to the window clears all of it itself.
     void SetBackdrop(Color c) { _backdrop = c; }
@@ -135,6 +138,7 @@ private:
     double _idleSeconds = 0;
     double _heldInterval = 0;
     bool _heldBack = false;
+    bool _forced = false; // Invalidate: drawn even when a resting rate would hold the frame back
 };
 
 } // namespace lw

@@ -135,6 +135,9 @@ TEST_F(RenderOnChangeTests, ARestingScreenDrawsItsAnimationAtItsLowerRateOnlyWhi
     Frames(1);
     EXPECT_FALSE(rs.LastFrameDrawn());
     EXPECT_GT(rs.SecondsUntilDue(), 0.6) << "left alone for long: a quarter of the rate";
+    rs.Invalidate();
+    Frames(1);
+    EXPECT_TRUE(rs.LastFrameDrawn()) << "an exposed window (or a screenshot) is drawn at once";
     rs.SetPlayerIdleSeconds(0);
     Frames(1);
     EXPECT_TRUE(rs.LastFrameDrawn()) << "input brings the full rate back at once";
