@@ -64,15 +64,16 @@ class Film:
                   ("world1/bg_trees_mid", 10.0, -2.4, 2.59, 0.22, 80, 24),
                   ("world1/bg_bushes_near", 4.4, -5.18, 1.46, 0.3, 136, 13.5)]
         ground = ("world1/bg_bushes_near", -6.6, 1.25, 11)
-        # The cave tiles wrap across, so they stand edge to edge, unflipped (step = 10 units x scale).
+        # The cave panels wrap across and fade in at their left end: each overlaps its neighbour by a tenth
+        # (step = 9 units x scale), unflipped.
         tiles = self.world == 2
         if tiles:
-            layers = [("world2/bg_stalactites", 16.0, 13.0, 2.5, 0.06, 9, 24.9),
-                      ("world2/bg_cave_far", 17.2, -10.6, 4.35, 0.08, 8, 43.4),
-                      ("world2/mist_band", 14.0, -4.32, 4.32, 0.14, 40, 43.1),
-                      ("world2/bg_columns_mid", 10.0, -10.6, 2.59, 0.22, 80, 25.8),
-                      ("world2/bg_rocks_near", 4.4, -8.1, 1.46, 0.3, 136, 14.5)]
-            ground = ("world2/bg_rocks_near", -9.2, 1.25, 12.4)
+            layers = [("world2/bg_stalactites", 16.0, 13.0, 2.5, 0.06, 9, 22.5),
+                      ("world2/bg_cave_far", 17.2, -10.6, 4.35, 0.08, 8, 39.2),
+                      ("world2/mist_band", 14.0, -4.32, 4.32, 0.14, 40, 39.5),
+                      ("world2/bg_columns_mid", 10.0, -10.6, 2.59, 0.22, 80, 23.3),
+                      ("world2/bg_rocks_near", 4.4, -8.1, 1.46, 0.3, 136, 13.1)]
+            ground = ("world2/bg_rocks_near", -9.2, 1.25, 11.2)
         for sprite, z, y, scale, light, order, step in layers:
             x = x0 - 20
             i = 0
