@@ -544,8 +544,9 @@ void BeamsPiece(PieceContext& c) {
     float f = a.floor - open * 0.3f, ce = a.ceiling + open * 0.7f;
     float x0 = a.x + 5, x1 = a.x + len - 5;
     c.FlowerAtEntrance(false);
-    c.w.Floor(x0, f);
-    c.w.Floor(x1, f);
+    // The hall floor turns sharply at both ends, so it lies flat where the mushrooms and creatures stand.
+    c.w.Floor(x0, f, true);
+    c.w.Floor(x1, f, true);
     c.w.Floor(a.x + len, a.floor);
     c.w.Ceiling(x0, ce);
     for (int i = 0; i < beams; ++i) {
