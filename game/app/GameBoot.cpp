@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Resources.h"
 #include "engine/ui/UISystem.h"
 #include "game/app/CommandLine.h"
 #include "game/autopilot/Autoplay.h"
@@ -90,6 +91,12 @@ int BootGame(Engine& engine, const CommandLine& cmd, AppSettings& app) {
     if (!cmd.record.empty() && !Input::StartRecording(cmd.record)) {
         std::fprintf(stderr, "lanternwing: cannot record to %s\n", cmd.record.c_str());
         return 2;
+    }
+    if (!cmd.levelRoot.empty()) {
+        // The editor's builds of the levels it edits are found before the ones the build baked.
+        std::vector<std::string> roots = Resources::Roots();
+        roots.insert(roots.begin(), cmd.levelRoot);
+        Resources::SetRoots(roots);
     }
     if (cmd.solo) return BootSolo(engine, cmd);
     CommandLine boot = cmd;
