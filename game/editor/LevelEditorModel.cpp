@@ -85,6 +85,7 @@ bool LevelEditorModel::IsGenerated(const std::string& list, size_t index) const 
 }
 
 void LevelEditorModel::Refresh() {
+    ++_revision;
     _expanded = _doc.Expanded();
     _items.clear();
     auto points = [&](const char* list, EditorItemKind kind) {
@@ -283,6 +284,20 @@ std::vector<PaletteEntry> LevelEditorModel::BuildPalette(const fs::path& templat
         PaletteEntry::Category cat = TemplateCategory(n);
         out.push_back({cat, n, "Prefabs/Level/" + n, cat == PaletteEntry::Category::Hazard ? "hazards" : "place"});
     }
+    // Grouped as the palette shows them: spots, flowers, hazards, zones, props; by name in each group.
+    std::stable_sort(out.begin(), out.end(), [](const PaletteEntry& a, const PaletteEntry& b) {
+        auto rank = [](PaletteEntry::Category c) {
+            switch (c) {
+            case PaletteEntry::Category::Spot: return 0;
+            case PaletteEntry::Category::Flower: return 1;
+            case PaletteEntry::Category::Hazard: return 2;
+            case PaletteEntry::Category::Zone: return 3;
+            case PaletteEntry::Category::Prop: return 4;
+            }
+            return 5;
+        };
+        return rank(a.category) < rank(b.category);
+    });
     return out;
 }
 

@@ -5,6 +5,7 @@
 // course. A level written as a course of set pieces shows the points its pieces write; grabbing one of them
 // first unpacks the course into plain entries (in the same command, so one undo gives the course back).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ public:
     /// The item nearest to p within radius, or null.
     const EditorItem* ItemAt(Vec2 p, float radius) const;
     bool HasCourse() const { return _doc.Source().contains("course"); }
+    /// Counts the changes to the source (edits, undos, redos), so a view knows when to rebuild what it shows.
+    uint64_t Revision() const { return _revision; }
 
     /// Moves an item's point to p (rounded to 0.01 units).
     bool Move(const EditorItem& item, Vec2 p);
@@ -93,6 +96,7 @@ private:
     UndoStack _undo;
     nlohmann::json _expanded;
     std::vector<EditorItem> _items;
+    uint64_t _revision = 0;
 };
 
 } // namespace lw

@@ -1,0 +1,88 @@
+// The developer tools in the game: the hidden debug menu's tap counter (which counts nothing outside developer
+// runs) and the level debug panel's labels.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "game/devtools/DeveloperMode.h"
+#include "game/gameplay/LevelDebugView.h"
+#include "game/ui/DebugButtonView.h"
+#include "tests/support/EngineFixture.h"
+
+namespace lw {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DebugMenuTest : public test::EngineFixture {
+protected:
+    void TearDown() override {
+        DeveloperMode::enabled = false;
+        test::EngineFixture::TearDown();
+    }
+    // A counter on its element with a hidden panel, as the home screen has them.
+    DebugButtonView& Counter(bool developer) {
+        DeveloperMode::enabled = developer;
+        if (!scene) scene = &NewScene();
+        panel = &engine->CreateObject("DebugPanel", nullptr, scene);
+        panel->SetActive(false);
+        Object& moon = engine->CreateObject("Moon", nullptr, scene);
+        auto& counter = moon.AddComponent<DebugButtonView>();
+        counter.content = panel;
+        return counter;
+    }
+    Scene* scene = nullptr;
+    Object* panel = nullptr;
+};
+
+TEST_F(DebugMenuTest, TenQuickTapsOpenNothingWithoutDeveloperMode) {
+    DebugButtonView& counter = Counter(false);
+    // Without the flag the element takes no presses at all...
+    EXPECT_EQ(counter.GetComponent<Button>(), nullptr);
+    // ...and even taps delivered to it count nothing.
+    auto t = DebugButtonView::Clock::now();
+    for (int i = 0; i < 12; ++i) counter.OnClickAt(t += 100ms);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_EQ(counter.AmountClicks(), 0);
+}
+
+TEST_F(DebugMenuTest, TapSeriesInDeveloperMode) {
+    struct Case {
+        const char* name;
+        std::vector<std::chrono::milliseconds> gaps;
+        bool opens;
+        int count;
+    };
+    const std::vector<std::chrono::milliseconds> tenQuick(10, 900ms);
+    std::vector<std::chrono::milliseconds> pauseThenTap(9, 200ms);
+    pauseThenTap.push_back(1100ms);
+    std::vector<std::chrono::milliseconds> nineQuick(9, 500ms);
+    const Case cases[] = {
+        {"ten taps 0.9 s apart open it", tenQuick, true, 10},
+        {"nine quick taps, a pause, a tap: the series starts again", pauseThenTap, false, 1},
+        {"nine quick taps are not enough", nineQuick, false, 9},
+    };
+    for (const Case& c : cases) {
+        DebugButtonView& counter = Counter(true);
+        EXPECT_NE(counter.GetComponent<Button>(), nullptr) << c.name;
+        // The first tap comes long after the counter was made, so it starts a series of one.
+        auto t = DebugButtonView::Clock::now() + 5s;
+        for (auto gap : c.gaps) counter.OnClickAt(t += gap);
+        EXPECT_EQ(panel->ActiveSelf(), c.opens) << c.name;
+        EXPECT_EQ(counter.AmountClicks(), c.count) << c.name;
+    }
+}
+
+TEST(LevelDebugLabels, SecondsAndCameraPosition) {
+    EXPECT_EQ(LevelDebugView::FormatSeconds(7.2), "007.2");
+    EXPECT_EQ(LevelDebugView::FormatSeconds(123.4), "123.4");
+    EXPECT_EQ(LevelDebugView::FormatSeconds(5), "005.0");
+    EXPECT_EQ(LevelDebugView::FormatPosition({2.5f, -3.5f}), "Pos: 2, -4");
+    EXPECT_EQ(LevelDebugView::FormatPosition({3.5f, -0.4f}), "Pos: 4, 0");
+}
+
+} // namespace
+} // namespace lw
