@@ -93,7 +93,7 @@ void Thumbnail(const char* name, const Texture* t) {
     ImGui::BeginGroup();
     ImGui::TextUnformatted(name);
     if (t && t->Handle()) {
-        float w = 150, h = t->Width() > 0 ? w * static_cast<float>(t->Height()) / static_cast<float>(t->Width()) : 84;
+        float w = 118, h = t->Width() > 0 ? w * static_cast<float>(t->Height()) / static_cast<float>(t->Width()) : 84;
         // GL textures start at the bottom row.
         ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t->Handle())), {w, h}, {0, 1}, {1, 0});
         ImGui::TextDisabled("%dx%d", t->Width(), t->Height());
@@ -116,8 +116,9 @@ void Inspector::Draw() {
     ImGui::SetNextWindowSize({std::min(420.0f, size.x * 0.45f), size.y - 16}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Inspector (F1)");
     DrawTimings();
+    DrawLightMap();
     if (ImGui::CollapsingHeader("Scenes", ImGuiTreeNodeFlags_DefaultOpen)) {
-        ImGui::BeginChild("tree", {0, std::max(120.0f, size.y * 0.3f)}, true);
+        ImGui::BeginChild("tree", {0, std::max(100.0f, size.y * 0.22f)}, true);
         for (Scene* scene : Engine::Get().Scenes().LoadedScenes()) {
             ImGui::SetNextItemOpen(scene == Engine::Get().Scenes().ActiveScene(), ImGuiCond_Once);
             if (ImGui::TreeNode(scene, "%s", scene->Name().c_str())) {
@@ -128,7 +129,6 @@ void Inspector::Draw() {
         ImGui::EndChild();
     }
     DrawSelected();
-    DrawLightMap();
     ImGui::End();
 }
 
@@ -140,8 +140,11 @@ void Inspector::DrawTimings() {
     if (RenderSystem* r = engine.FindSystem<RenderSystem>()) drawCalls = r->LastFrameStats().drawCalls;
     ImGui::Text("frame %.2f ms  physics %.2f  render %.2f  draw calls %d", t.total * 1000, t.physics * 1000,
                 t.render * 1000, drawCalls);
-    ImGui::PlotLines("##frame", _frameMs.data(), static_cast<int>(_frameMs.size()), static_cast<int>(_sample % _frameMs.size()),
-                     "frame ms", 0, 20, {-1, 40});
+    const size_t n = std::min(_sample, _frameMs.size());
+    float sum = 0, worst = 0;
+    for (size_t i = 0; i < n; ++i) sum += _frameMs[i], worst = std::max(worst, _frameMs[i]);
+    ImGui::TextDisabled("last %zu frames: %.2f ms on average, %.2f at worst", n, n ? sum / static_cast<float>(n) : 0.0f,
+                        worst);
     float scale = Time::TimeScale();
     if (ImGui::SliderFloat("time scale", &scale, 0, 3, "%.2f")) Time::SetTimeScale(scale);
     for (float preset : {0.0f, 0.25f, 1.0f, 3.0f}) {
@@ -167,6 +170,9 @@ void Inspector::DrawTree(Object& object) {
 }
 
 void Inspector::DrawSelected() {
+    // Nothing picked yet: the guide, what a developer looks at first in a level.
+    if (!_selected.Get())
+        if (Object* guide = Engine::Get().FindWithTag("Guide")) _selected = guide->Weak();
     Object* o = _selected.Get();
     if (!o || !ImGui::CollapsingHeader("Object", ImGuiTreeNodeFlags_DefaultOpen)) return;
     bool active = o->ActiveSelf();
@@ -201,6 +207,7 @@ void Inspector::DrawLightMap() {
     Thumbnail("silhouette", silhouette);
     ImGui::SameLine();
     Thumbnail("lights", lights);
+    ImGui::SameLine();
     Thumbnail("ambient glow", ambient.get());
 }
 
