@@ -317,6 +317,9 @@ void LevelEditor::DrawCanvas() {
         return ImVec2{(x - _view.cx) * _view.zoom + size.x * 0.5f, -(y - _view.cy) * _view.zoom + size.y * 0.5f};
     };
     d->AddRectFilled({0, 0}, size, IM_COL32(38, 44, 52, 255));
+    // Terrain strips meet edge to edge: without anti-aliased fill edges no seams show between them.
+    const ImDrawListFlags flags = d->Flags;
+    d->Flags &= ~ImDrawListFlags_AntiAliasedFill;
     // A grid every 10 units, numbered along the bottom.
     const float left = _view.cx - size.x * 0.5f / _view.zoom, right = _view.cx + size.x * 0.5f / _view.zoom;
     const float step = _view.zoom < 6 ? 50.0f : 10.0f;
@@ -350,6 +353,7 @@ void LevelEditor::DrawCanvas() {
         for (size_t i = 0; i < pts.size(); ++i) d->AddTriangleFilled(mid, pts[i], pts[(i + 1) % pts.size()], rock);
         d->AddPolyline(pts.data(), static_cast<int>(pts.size()), edge, ImDrawFlags_Closed, 2);
     }
+    d->Flags = flags;
     // The easy line, dotted.
     for (size_t i = 1; i < layout.route.size(); i += 1) {
         ImVec2 a = S(layout.route[i - 1].x, layout.route[i - 1].y), b = S(layout.route[i].x, layout.route[i].y);
