@@ -1,5 +1,6 @@
 #include "game/editor/EditorAutopilot.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +15,13 @@ namespace lw {
 
 namespace fs = std::filesystem;
 
-EditorAutopilot::~EditorAutopilot() { Wait(); }
+EditorAutopilot::~EditorAutopilot() {
+    {
+        std::lock_guard lock(_mutex);
+        if (_running && _pid > 0) kill(_pid, SIGTERM);
+    }
+    Wait();
+}
 
 bool EditorAutopilot::PlainId(const std::string& id) {
     if (id.empty() || id.size() > 64) return false;
@@ -55,6 +62,7 @@ bool EditorAutopilot::Start(const fs::path& game, const std::string& levelId, co
     {
         std::lock_guard lock(_mutex);
         _running = true;
+        _pid = pid;
         _summary.clear();
         _exitCode = -1;
     }

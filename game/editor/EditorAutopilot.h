@@ -12,6 +12,7 @@ namespace lw {
 
 class EditorAutopilot final {
 public:
+    /// Ends a flight still running (the editor is closing) and waits for it.
     ~EditorAutopilot();
     /// Starts a flight; false when one is running, the id is not a plain level id or the process cannot start.
     bool Start(const std::filesystem::path& game, const std::string& levelId, const std::string& difficulty,
@@ -33,6 +34,7 @@ private:
     bool _running = false;
     std::string _summary;
     int _exitCode = -1;
+    int _pid = 0;
 };
 
 } // namespace lw

@@ -10,6 +10,12 @@
 #include "game/devtools/DeveloperMode.h"
 #include "game/gameplay/LevelDebugView.h"
 #include "game/ui/DebugButtonView.h"
+#include "engine/core/Time.h"
+#include "game/state/StorageService.h"
+#include "game/state/UserState.h"
+#include "game/state/WorldConfigService.h"
+#include "game/ui/DebugView.h"
+#include "tests/game/AppFixture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace lw {
@@ -75,6 +81,55 @@ TEST_F(DebugMenuTest, TapSeriesInDeveloperMode) {
         EXPECT_EQ(counter.AmountClicks(), c.count) << c.name;
     }
 }
+
+
+class DebugMenuHomeTest : public test::AppFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        DeveloperMode::enabled = false;
+        Time::SetTimeScale(1);
+        test::AppFixture::TearDown();
+    }
+};
+
+TEST_P(DebugMenuHomeTest, OnTheHomeScreenTheMoonOpensTheMenuOnlyInDeveloperRuns) {
+    {
+        const bool developer = GetParam();
+        DeveloperMode::enabled = developer;
+        BootToHome();
+        Object* moon = engine->FindByName("Moon");
+        ASSERT_NE(moon, nullptr);
+        auto* counter = moon->GetComponent<DebugButtonView>();
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(moon->GetComponent<Button>() != nullptr, developer);
+        for (int i = 0; i < 10; ++i) counter->OnClick();
+        Object* panel = engine->FindByName("DebugPanel", true);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->ActiveSelf(), developer);
+        if (!developer) return;
+
+        // The panel's actions reach the game: every level unlocked, finished and saved; three times faster.
+        auto* view = panel->GetComponent<DebugView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->IsMediated());
+        view->OnUnlockAll();
+        const auto& levels = Get<WorldConfigService>().GetWorldMap();
+        ASSERT_FALSE(levels.empty());
+        auto text = StorageService().Load(UserState::STORAGE_ID);
+        ASSERT_TRUE(text.has_value());
+        UserState stored = UserState::FromJson(*text);
+        for (const LevelConfig& l : levels) {
+            const UserState::Progress::Level* p = stored.progress.FindLevel(l.id);
+            ASSERT_NE(p, nullptr) << l.id;
+            EXPECT_TRUE(p->unlocked && p->unlockedAnimationPlayed && p->started && p->finished) << l.id;
+        }
+        view->OnSpeed();
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DebugMenuHomeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "developer" : "player"; });
 
 TEST(LevelDebugLabels, SecondsAndCameraPosition) {
     EXPECT_EQ(LevelDebugView::FormatSeconds(7.2), "007.2");
