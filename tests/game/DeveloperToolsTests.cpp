@@ -16,6 +16,7 @@
 #include "game/state/WorldConfigService.h"
 #include "game/ui/DebugView.h"
 #include "tests/game/AppFixture.h"
+#include "tests/game/LevelSceneTests.h"
 #include "tests/support/EngineFixture.h"
 
 namespace lw {
@@ -130,6 +131,27 @@ TEST_P(DebugMenuHomeTest, OnTheHomeScreenTheMoonOpensTheMenuOnlyInDeveloperRuns)
 
 INSTANTIATE_TEST_SUITE_P(Runs, DebugMenuHomeTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "developer" : "player"; });
+
+class LevelDebugPanelTest : public test::LevelSceneFixture {};
+
+TEST_F(LevelDebugPanelTest, TracksTheRunningLevelAndFinishesItAtOnce) {
+    LoadTestLevel();
+    auto* panel = engine->FindObjectOfType<LevelDebugView>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->levelContent.Get(), nullptr);
+    EXPECT_TRUE(panel->levelContent->ActiveSelf());
+    Frames(10, STEP);
+    EXPECT_EQ(panel->timeLabel.rfind("Time: 0", 0), 0u) << panel->timeLabel;
+    EXPECT_EQ(panel->lightTimeLabel.rfind("Light: ", 0), 0u) << panel->lightTimeLabel;
+    EXPECT_EQ(panel->posLabel.rfind("Pos: ", 0), 0u) << panel->posLabel;
+
+    std::vector<EventId> seen;
+    for (EventId id : {EventId::LEVEL_END_REACHED, EventId::LEVEL_FINISHED})
+        Context().AddListener(id, [&seen, id](const GameEvent&) { seen.push_back(id); });
+    panel->OnFinishLevel();
+    // Straight to the level's completion: no flight into the goal first.
+    EXPECT_EQ(seen, std::vector<EventId>{EventId::LEVEL_FINISHED});
+}
 
 TEST(LevelDebugLabels, SecondsAndCameraPosition) {
     EXPECT_EQ(LevelDebugView::FormatSeconds(7.2), "007.2");
