@@ -11,6 +11,17 @@ namespace lw {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Level sources nest a handful of levels; anything far deeper is refused before the recursive writers see it.
+bool TooDeep(const SourceJson& v, int depth) {
+    if (depth > 48) return true;
+    if (v.is_structured())
+        for (const auto& child : v)
+            if (TooDeep(child, depth + 1)) return true;
+    return false;
+}
+} // namespace
+
 bool LevelDocument::Load(const fs::path& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -20,6 +31,10 @@ bool LevelDocument::Load(const fs::path& path, std::string& error) {
     SourceJson parsed = SourceJson::parse(in, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         error = path.string() + " is not a level source (a JSON object)";
+        return false;
+    }
+    if (TooDeep(parsed, 0)) {
+        error = path.string() + " nests deeper than a level source does";
         return false;
     }
     _path = path;

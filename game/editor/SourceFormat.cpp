@@ -16,8 +16,11 @@ struct Span {
 
 class Scanner {
 public:
+    /// Deeper nesting than any level source has is refused rather than followed down the stack.
+    static constexpr int MAX_DEPTH = 64;
     explicit Scanner(const std::string& text) : _t(text) {}
-    bool Value(Span& out) {
+    bool Value(Span& out, int depth = 0) {
+        if (depth > MAX_DEPTH) return false;
         Skip();
         if (_i >= _t.size()) return false;
         out.begin = _i;
@@ -41,7 +44,7 @@ public:
                 if (!Peek(':')) return false;
                 ++_i;
                 Span v;
-                if (!Value(v)) return false;
+                if (!Value(v, depth + 1)) return false;
                 out.members.emplace_back(std::move(key), std::move(v));
                 Skip();
                 if (Peek(',')) {
@@ -58,7 +61,7 @@ public:
             if (Peek(']')) return Close(out);
             while (true) {
                 Span v;
-                if (!Value(v)) return false;
+                if (!Value(v, depth + 1)) return false;
                 out.elements.push_back(std::move(v));
                 Skip();
                 if (Peek(',')) {
@@ -172,8 +175,12 @@ private:
 std::string FormatSource(const SourceJson& source, const std::string& original) {
     Span root;
     Scanner scanner(original);
-    bool parsed = !original.empty() && scanner.Value(root);
+    bool parsed = !original.empty() && scanner.Value(root) &&
+                  original.find_first_not_of(" \t\r\n", root.end) == std::string::npos &&
+                  original.find_first_not_of(" \t\r\n") == root.begin &&
+                  !SourceJson::parse(original.substr(root.begin, root.end - root.begin), nullptr, false).is_discarded();
     std::string out;
+    if (parsed) out.append(original, 0, root.begin);
     Writer writer(original);
     writer.Write(source, parsed ? &root : nullptr, 0, out);
     if (parsed) out.append(original, root.end, std::string::npos);
