@@ -243,7 +243,7 @@ bool LevelEditorModel::SetValue(const std::string& pointer, const SourceJson& va
     // A value under a generated entry: that entry exists only once the course is unpacked.
     bool generated = false;
     for (const EditorItem& item : _items)
-        if (pointer.rfind(item.entry, 0) == 0 && item.generated) generated = true;
+        if (item.generated && (pointer == item.entry || pointer.rfind(item.entry + "/", 0) == 0)) generated = true;
     EditorCommand c("Edit " + pointer);
     c.Set(pointer, value);
     return Run(std::move(c), generated);
