@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 #include "engine/core/ComponentRegistry.h"
@@ -66,7 +67,7 @@ void EditValue(LevelEditorModel& model, const std::string& label, const std::str
         static std::string editing;
         static double held = 0;
         double v = editing == pointer ? held : value.get<double>();
-        ImGui::SetNextItemWidth(120);
+        ImGui::SetNextItemWidth(label.size() == 1 ? 80.0f : 120.0f);
         if (ImGui::InputDouble(label.c_str(), &v, 0, 0, "%.2f")) {
             editing = pointer;
             held = v;
@@ -93,7 +94,7 @@ void EditValue(LevelEditorModel& model, const std::string& label, const std::str
         bool point = value.is_array() && value.size() >= 2 && value.size() <= 3 && value[0].is_number() && value[1].is_number();
         if (point) {
             ImGui::TextUnformatted(label.c_str());
-            ImGui::SameLine(110);
+            ImGui::SameLine(90);
             EditValue(model, "x", pointer + "/0", value[0]);
             ImGui::SameLine();
             EditValue(model, "y", pointer + "/1", value[1]);
@@ -335,11 +336,13 @@ void LevelEditor::DrawCanvas() {
     // Terrain: the floor filled downwards, the ceiling upwards, as strips between the outline's samples.
     for (size_t i = 1; i < layout.floor.size(); ++i) {
         ImVec2 a = S(layout.floor[i - 1].x, layout.floor[i - 1].y), b = S(layout.floor[i].x, layout.floor[i].y);
+        if (b.x < -20 || a.x > size.x + 20) continue;
         d->AddQuadFilled(a, b, {b.x, size.y}, {a.x, size.y}, rock);
         d->AddLine(a, b, edge, 2);
     }
     for (size_t i = 1; i < layout.ceiling.size(); ++i) {
         ImVec2 a = S(layout.ceiling[i - 1].x, layout.ceiling[i - 1].y), b = S(layout.ceiling[i].x, layout.ceiling[i].y);
+        if (b.x < -20 || a.x > size.x + 20) continue;
         d->AddQuadFilled(a, b, {b.x, 0}, {a.x, 0}, rock);
         d->AddLine(a, b, edge, 2);
     }
@@ -492,13 +495,26 @@ void LevelEditor::DrawInspector() {
             auto tpl = Resources::LoadTemplate(entry["template"].get<std::string>());
             if (tpl) {
                 const json& root = Resources::TemplateRoot(*tpl);
+                // Fields that point at the template's own objects or components hold their ids: not for editing.
+                std::vector<int64_t> ids;
+                std::function<void(const json&)> collect = [&](const json& o) {
+                    if (!o.is_object()) return;
+                    if (o.contains("id") && o["id"].is_number_integer()) ids.push_back(o["id"].get<int64_t>());
+                    for (const char* list : {"components", "children", "objects"})
+                        if (o.contains(list) && o[list].is_array())
+                            for (const json& c : o[list]) collect(c);
+                };
+                collect(*tpl);
+                auto isRef = [&](const json& v) {
+                    return v.is_number_integer() && std::find(ids.begin(), ids.end(), v.get<int64_t>()) != ids.end();
+                };
                 if (root.contains("components") && root["components"].is_array())
                     for (const json& c : root["components"]) {
                         if (!c.is_object() || !c.contains("type") || !c.contains("fields") || !c["fields"].is_object()) continue;
                         std::string type = c["type"].get<std::string>();
                         if (!ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
                         for (auto& [field, def] : c["fields"].items()) {
-                            if (!def.is_primitive()) continue;
+                            if (!def.is_primitive() || isRef(def)) continue;
                             std::string p = _selected + "/fields/" + type + "/" + field;
                             json::json_pointer jp(p);
                             const json& value = expanded.contains(jp) ? expanded[jp] : def;
