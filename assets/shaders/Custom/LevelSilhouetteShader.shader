@@ -1,7 +1,8 @@
 // The level's silhouette mask from the silhouette camera's image (terrain drawn dark over white): 1 in open
-// air, 0 inside solid terrain, soft at the edges so lights can leave a rim on the terrain's outline. Four
-// bilinear reads half a texel off the centre average a 3x3 neighbourhood (a tent filter), so the mask's
-// outline has no stair steps when the composite magnifies it to the screen.
+// air, 0 inside solid terrain, soft at the edges so lights can leave a rim on the terrain's outline. Terrain
+// outlines fade over a thin fringe, so the image already carries a gradient across the edge; the ramp keeps
+// that gradient whole (a narrower one would make a hard, stair-stepped edge of it again) and the composite's
+// bilinear magnification turns it into a smooth outline on screen.
 #property _MainTex texture white
 #blend off
 #ztest Always
@@ -11,9 +12,15 @@ in vec3 a_position;
 in vec2 a_texcoord;
 out vec2 v_uv;
 void main() {
-    vec2 h = 0.5 / vec2(textureSize(_MainTex, 0));
-    vec3 c = texture(_MainTex, v_uv + vec2(-h.x, -h.y)).rgb + texture(_MainTex, v_uv + vec2(h.x, -h.y)).rgb +
-             texture(_MainTex, v_uv + vec2(-h.x, h.y)).rgb + texture(_MainTex, v_uv + vec2(h.x, h.y)).rgb;
-    float air = smoothstep(0.2, 0.65, dot(c * 0.25, vec3(0.299, 0.587, 0.114)));
+    v_uv = a_texcoord;
+    gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+#fragment
+uniform sampler2D _MainTex;
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(_MainTex, v_uv).rgb;
+    float air = smoothstep(0.08, 0.92, dot(c, vec3(0.299, 0.587, 0.114)));
     fragColor = vec4(air, air, air, 1.0);
 }
