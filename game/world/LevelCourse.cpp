@@ -524,8 +524,9 @@ void FinalePiece(PieceContext& c) {
 
 void CurrentPiece(PieceContext& c) {
     // A long flooded channel under the rock: the floor drops into the water, the roof comes down below the
-    // surface and the guide swims a winding stream that lets it go one way only (swimming keeps the direction it
-    // dived in with), then rises out where the roof lifts again. An optional special lies in a hollow of its bed.
+    // surface and the guide swims a winding stream that carries it along (swimming keeps the direction it dived
+    // in with, and the current pushes that way), then rises out where the roof lifts again. An optional special
+    // lies in a hollow of its bed.
     float len = std::max(30.0f, Num(c.piece, "length", 44)), depth = Num(c.piece, "depth", 6.5f);
     float wind = Num(c.piece, "wind", 0.8f);
     Cursor a = c.at;
@@ -567,7 +568,10 @@ void CurrentPiece(PieceContext& c) {
     // One water body fills the whole channel, from the bed (and its bends) up to the open surface at both ends.
     float low = bottom - wind - (hollow ? 1.6f : 0.0f) - 0.6f;
     float wx0 = x0 + 2.2f, wx1 = x1 - 2.2f;
-    c.w.Place("Water", {(wx0 + wx1) * 0.5f, (surface + low) * 0.5f})["scale"] = {(wx1 - wx0) * 0.5f, (surface - low) * 0.5f};
+    json& water = c.w.Place("Water", {(wx0 + wx1) * 0.5f, (surface + low) * 0.5f});
+    water["scale"] = {(wx1 - wx0) * 0.5f, (surface - low) * 0.5f};
+    // The stream carries the guide along while the pointer is released.
+    water["fields"] = {{"WaterForce", {{"flow", Num(c.piece, "flow", 1.5f)}}}};
     if (special) c.w.Special(*special);
     c.Line(line);
     c.at.x = x1;
