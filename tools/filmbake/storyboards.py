@@ -257,7 +257,7 @@ def lakes_backdrop(f, x0, x1):
     """World 3's own layers: far mountains over a lake, mist, willows, the reed bank, and the moon above."""
     fog, _, _ = PALETTES[3]
     layers = [("world3/bg_mountains_far", 17.2, 3.0, 4.35, 0.12, 8, 40),
-              ("world3/fog_band", 14.0, -4.32, 4.32, 0.16, 40, 40),
+              ("world3/fog_band", 14.0, -4.32, 4.32, 0.16, 40, 39.3),
               ("world3/bg_willows_mid", 10.0, -2.6, 2.59, 0.22, 80, 24),
               ("world3/bg_reeds_near", 4.4, -5.18, 1.46, 0.3, 136, 13.5)]
     for sprite, z, y, scale, light, order, step in layers:
