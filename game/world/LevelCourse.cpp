@@ -379,7 +379,9 @@ void BasinPiece(PieceContext& c) {
     c.w.Floor(x0, a.floor, true);
     c.w.Floor(x0 + 2, bottom);
     c.w.Floor(mid, bottom - 0.4f);
-    c.w.Floor(x1 - 2, bottom);
+    // A "shore" lays the far bank back over that many units, so a swimmer is not pressed against a steep wall.
+    float shore = std::clamp(Num(c.piece, "shore", 0.0f), 0.0f, (x1 - mid) - 4.5f);
+    c.w.Floor(x1 - 2 - shore, bottom);
     c.w.Floor(x1, a.floor, true);
     c.w.Floor(a.x + len, a.floor);
     bool dive = Flag(c.piece, "dive", true);
@@ -395,7 +397,11 @@ void BasinPiece(PieceContext& c) {
     c.w.Place("Water", {mid, surface - h * 0.5f})["scale"] = {w * 0.5f, h * 0.5f};
     float swimY = dive ? (bottom + surface - 1.2f) * 0.5f : surface - 1.0f;
     c.SpecialIfWanted({mid + 3, bottom + 0.9f}, false);
-    c.Line({{a.x, a.Mid()}, {x0 + 2, surface - 0.8f}, {mid, swimY}, {x1 - 1.5f, surface - 0.6f}, {a.x + len, a.Mid()}});
+    if (shore > 0)
+        c.Line({{a.x, a.Mid()}, {x0 + 2, surface - 0.8f}, {mid, swimY}, {x1 - 2 - shore * 0.5f, surface - 0.9f},
+                {x1, a.floor + 1.6f}, {a.x + len, a.Mid()}});
+    else
+        c.Line({{a.x, a.Mid()}, {x0 + 2, surface - 0.8f}, {mid, swimY}, {x1 - 1.5f, surface - 0.6f}, {a.x + len, a.Mid()}});
     c.at.x += len;
 }
 
@@ -422,33 +428,45 @@ void WaterfallPiece(PieceContext& c) {
 
 void ReversePiece(PieceContext& c) {
     // Three lanes stacked: the lower one flown right, a turn up at its end into the middle lane flown right to
-    // left inside a reversing zone, a turn up at its left end into the upper lane, flown right again.
+    // left inside a reversing zone, a turn up at its left end into the upper lane, flown right again. A "lean"
+    // slants the far wall of the first turn outwards by that many units, so the climb into the middle lane goes
+    // up and forward along it instead of into a wall.
     float len = Num(c.piece, "length", 30), turn = Num(c.piece, "turn", 7), slab = Num(c.piece, "slab", 1.6f);
+    float lean = std::max(0.0f, Num(c.piece, "lean", 0));
     Cursor a = c.at;
     float h = a.ceiling - a.floor;
     float x0 = a.x, xr = a.x + len + turn;
     float l2 = a.floor + h + slab, l3 = l2 + h + slab;
+    // Where the far wall stands at a height (it runs from the lower lane's floor to the upper lane's).
+    auto wallAt = [&](float y) { return xr - 0.4f + (lean + 0.4f) * (y - a.floor) / (l3 - a.floor); };
+    float xe = xr + lean; // where the upper lane's floor starts
     // The outer walls: the ceiling turns up at the left end, the floor at the right end.
     c.w.Ceiling(x0, a.ceiling, true);
     c.w.Ceiling(x0 + 0.4f, l3 + h, true);
-    c.w.Ceiling(xr + 6, l3 + h);
+    c.w.Ceiling(xe + 6, l3 + h);
     c.w.Floor(xr - 0.4f, a.floor, true);
-    c.w.Floor(xr, l3, true);
-    c.w.Floor(xr + 6, l3);
+    c.w.Floor(xe, l3, true);
+    c.w.Floor(xe + 6, l3);
     c.w.Shape(c.name + "_lower_slab", {{x0 - 1, a.ceiling}, {x0 + len, a.ceiling}, {x0 + len + 0.6f, a.ceiling + slab * 0.5f},
                                        {x0 + len, a.ceiling + slab}, {x0 - 1, a.ceiling + slab}},
               false);
-    c.w.Shape(c.name + "_upper_slab", {{x0 + turn, l2 + h}, {xr + 1, l2 + h}, {xr + 1, l3}, {x0 + turn, l3},
+    c.w.Shape(c.name + "_upper_slab", {{x0 + turn, l2 + h}, {xe + 1, l2 + h}, {xe + 1, l3}, {x0 + turn, l3},
                                        {x0 + turn - 0.6f, l2 + h + slab * 0.5f}},
               false);
-    json& zone = c.w.Place("ReverseZone", {(x0 + xr) * 0.5f + 0.2f, l2 + h * 0.5f});
-    zone["scale"] = {(xr - x0 - 0.6f) / 30.0f, h / 12.0f};
+    // The zone fills the middle lane up to the far wall.
+    float zr = lean > 0 ? wallAt(l2 + h * 0.5f) : xr;
+    json& zone = c.w.Place("ReverseZone", {(x0 + zr) * 0.5f + 0.2f, l2 + h * 0.5f});
+    zone["scale"] = {(zr - x0 - 0.6f) / 30.0f, h / 12.0f};
     float m1 = a.Mid(), m2 = l2 + h * 0.5f, m3 = l3 + h * 0.5f;
+    float up = x0 + len + turn * 0.5f;
     c.FlowerAtEntrance(false);
-    c.Line({{x0, m1}, {x0 + len + turn * 0.5f, m1}, {x0 + len + turn * 0.5f, m2}, {x0 + turn * 0.5f, m2},
-            {x0 + turn * 0.5f, m3}, {xr + 6, m3}});
+    if (lean > 0)
+        c.Line({{x0, m1}, {up, m1}, {std::min(up + lean * 0.4f, wallAt(m2) - 2), m2}, {x0 + turn * 0.5f, m2},
+                {x0 + turn * 0.5f, m3}, {xe + 6, m3}});
+    else
+        c.Line({{x0, m1}, {up, m1}, {up, m2}, {x0 + turn * 0.5f, m2}, {x0 + turn * 0.5f, m3}, {xr + 6, m3}});
     c.SpecialIfWanted({x0 + len * 0.5f, l2 + 1.0f}, false);
-    c.at = {xr + 6, l3, l3 + h};
+    c.at = {xe + 6, l3, l3 + h};
 }
 
 void ZoomPiece(PieceContext& c) {
@@ -500,6 +518,63 @@ void FinalePiece(PieceContext& c) {
     c.w.goal = end + Vec2{6, 1};
     c.w.Route(*c.w.goal);
     c.at.x += len;
+}
+
+// ---- World 3: the current ----
+
+void CurrentPiece(PieceContext& c) {
+    // A long flooded channel under the rock: the floor drops into the water, the roof comes down below the
+    // surface and the guide swims a winding stream that carries it along (swimming keeps the direction it dived
+    // in with, and the current pushes that way), then rises out where the roof lifts again. An optional special
+    // lies in a hollow of its bed.
+    float len = std::max(30.0f, Num(c.piece, "length", 44)), depth = Num(c.piece, "depth", 6.5f);
+    float wind = Num(c.piece, "wind", 0.8f);
+    Cursor a = c.at;
+    float x0 = a.x, x1 = a.x + len;
+    float surface = a.floor - 0.4f, bottom = a.floor - depth, roof = surface - 0.5f - wind;
+    float in0 = x0 + 9, in1 = x1 - 12; // the submerged stretch; the way out is a long ramp
+    c.FlowerAtEntrance(false);
+    c.w.Floor(x0 + 2, a.floor, true);
+    c.w.Floor(x0 + 5, bottom);
+    c.w.Ceiling(x0 + 5, a.ceiling);
+    c.w.Ceiling(in0, roof);
+    bool hollow = Flag(c.piece, "special", false);
+    float mid = (in0 + in1) * 0.5f;
+    std::optional<Vec2> special;
+    std::vector<Vec2> line{{x0, a.Mid()}, {x0 + 5, surface - 0.9f}, {in0, (bottom + roof) * 0.5f}};
+    int steps = std::max(2, static_cast<int>((in1 - in0) / 6));
+    for (int i = 1; i < steps; ++i) {
+        float x = in0 + (in1 - in0) * static_cast<float>(i) / static_cast<float>(steps);
+        float bend = Wave(x, 2.7f + c.index) * wind;
+        float fy = bottom + bend, cy = roof + bend;
+        if (hollow && !special && std::fabs(x - mid) <= (in1 - in0) / static_cast<float>(steps) * 0.5f + 0.01f) {
+            fy -= 1.6f;
+            special = Vec2{x, fy + 1.0f};
+        }
+        c.w.Floor(x, fy);
+        c.w.Ceiling(x, cy);
+        line.push_back({x, (bottom + roof) * 0.5f + bend});
+    }
+    c.w.Ceiling(in1, roof);
+    c.w.Ceiling(x1 - 7, a.ceiling);
+    c.w.Ceiling(x1, a.ceiling);
+    c.w.Floor(in1 + 1, bottom);
+    c.w.Floor(x1 - 2.5f, a.floor, true);
+    c.w.Floor(x1, a.floor);
+    line.push_back({in1, (bottom + roof) * 0.5f});
+    line.push_back({x1 - 8, surface - 1.0f});
+    line.push_back({x1 - 3, a.floor + 1.5f});
+    line.push_back({x1, a.Mid()});
+    // One water body fills the whole channel, from the bed (and its bends) up to the open surface at both ends.
+    float low = bottom - wind - (hollow ? 1.6f : 0.0f) - 0.6f;
+    float wx0 = x0 + 2.2f, wx1 = x1 - 2.2f;
+    json& water = c.w.Place("Water", {(wx0 + wx1) * 0.5f, (surface + low) * 0.5f});
+    water["scale"] = {(wx1 - wx0) * 0.5f, (surface - low) * 0.5f};
+    // The stream carries the guide along while the pointer is released.
+    water["fields"] = {{"WaterForce", {{"flow", Num(c.piece, "flow", 1.5f)}}}};
+    if (special) c.w.Special(*special);
+    c.Line(line);
+    c.at.x = x1;
 }
 
 // ---- cave pieces: falling rocks and light beams ----
@@ -583,6 +658,7 @@ const std::map<std::string, std::function<void(PieceContext&)>>& Pieces() {
         {"start", StartPiece},   {"run", RunPiece},     {"chamber", ChamberPiece},     {"fork", ForkPiece},
         {"shaft", ShaftPiece},   {"gate", GatePiece},   {"cave", CavePiece},           {"basin", BasinPiece},
         {"waterfall", WaterfallPiece}, {"reverse", ReversePiece}, {"zoom", ZoomPiece}, {"finale", FinalePiece},
+        {"current", CurrentPiece},
         {"rocks", RocksPiece},   {"beams", BeamsPiece},
     };
     return pieces;
@@ -600,7 +676,7 @@ void Append(json& source, const char* key, const json& items) {
 const std::vector<std::string>& CoursePieceKinds() {
     static const std::vector<std::string> kinds = {"start", "run",       "chamber", "fork", "shaft", "gate",
                                                    "cave",  "basin",     "waterfall", "reverse", "zoom", "finale",
-                                                   "rocks", "beams"};
+                                                   "current", "rocks", "beams"};
     return kinds;
 }
 

@@ -79,6 +79,8 @@ TEST_F(GuideMovementBodyTest, TheModelPredictsTheRealBodyStepForStepInEveryKind)
         {"Backward", std::make_unique<BackwardMovement>(), {2, -3}},
         {"WaterForward", std::make_unique<WaterMovement>(WaterMovement::Direction::Forward), {1, -9}},
         {"WaterBackward", std::make_unique<WaterMovement>(WaterMovement::Direction::Backward), {1, 7}},
+        {"WaterCurrent", std::make_unique<WaterMovement>(WaterMovement::Direction::Forward, 1.5f), {0, -2}},
+        {"WaterCurrentBackward", std::make_unique<WaterMovement>(WaterMovement::Direction::Backward, 1.5f), {0, 1}},
         {"Waterfall", std::make_unique<WaterfallMovement>(), {5, 0}},
         {"StrongWaterfall", std::make_unique<StrongWaterfallMovement>(), {3, 0}},
     };

@@ -253,15 +253,43 @@ def film02():
     f.write()
 
 
+def lakes_backdrop(f, x0, x1):
+    """World 3's own layers: far mountains over a lake, mist, willows, the reed bank, and the moon above."""
+    fog, _, _ = PALETTES[3]
+    layers = [("world3/bg_mountains_far", 17.2, 3.0, 4.35, 0.12, 8, 40),
+              ("world3/fog_band", 14.0, -4.32, 4.32, 0.16, 40, 39.3),
+              ("world3/bg_willows_mid", 10.0, -2.6, 2.59, 0.22, 80, 24),
+              ("world3/bg_reeds_near", 4.4, -5.18, 1.46, 0.3, 136, 13.5)]
+    for sprite, z, y, scale, light, order, step in layers:
+        x = x0 - 20
+        i = 0
+        while x < x1 + 25:
+            f.sprite(sprite, [x, y, z], scale, mix(fog, (1, 1, 1), light), layer="BackgroundLayer",
+                     sorting="Background", order=order, flip=(i % 2 == 1))
+            x += step
+            i += 1
+    f.sprite("world3/moon", [24, 12.5, 17.0], 3.2, mix(fog, (1, 1, 1), 0.75), layer="BackgroundLayer",
+             sorting="Background", order=4)
+    # The shore in front: near-black reeds.
+    x = x0 - 14
+    while x < x1 + 16:
+        f.sprite("world3/bg_reeds_near", [x, -6.6, 0.5], 1.25, [0.015, 0.035, 0.05, 1],
+                 sorting="Foreground", order=2, flip=(int(x) % 2 == 0))
+        x += 11
+
+
 def film03():
     f = Film("Film03", 3, 21)
     f.camera([[0, 0, 0.5], [21, 22, 0.5]])
-    f.backdrop(-10, 45)
+    lakes_backdrop(f, -10, 45)
     f.light("Moon", [18, 7, 6], 9, [0.75, 0.9, 1, 1], track={"path": [[0, 14, 7], [21, 30, 7]]})
     for i in range(8):
         f.sprite("hazards/water_surface", [-8 + i * 7, -4.6, 0.3], [3.6, 1.4, 1], [0.45, 0.8, 0.9, 0.85], order=4)
     for x in (10, 32):
         f.sprite("hazards/waterfall", [x, 0.5, 1.5], [2.2, 5.0, 1], [0.6, 0.9, 1, 0.55], order=1)
+    for x, sp, sc in [(-6, "world3/cattails", 1.6), (4, "world3/water_lily", 1.2), (15, "world3/reeds_glow", 1.5),
+                      (23, "world3/cattails", 1.4), (28, "world3/water_lily", 1.0), (37, "world3/reeds_glow", 1.3)]:
+        f.sprite(sp, [x, -4.7, 0.2], sc, order=5, flip=(x % 2 == 0))
 
     def guide_at(t):
         return (-5 + t * 1.3, 0.8 + 0.9 * math.sin(t * 0.5))
