@@ -4,13 +4,18 @@
 #include <ctime>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/core/GameContext.h"
+#include "game/gameplay/LevelView.h"
 #include "game/services/PromoLanguageTable.h"
 #include "game/state/ConfigService.h"
+#include "game/ui/CutsceneView.h"
+#include "game/ui/QuillIntroView.h"
+#include "game/ui/UITransitionView.h"
 
 namespace lw {
 
@@ -133,7 +138,25 @@ void CrossPromotionPopup::Start() {
             },
             true);
     }
-    if (ShouldShow()) Show();
+    _showPending = ShouldShow();
+    Update();
+}
+
+bool CrossPromotionPopup::SomethingElseOnScreen() {
+    Engine& engine = Engine::Get();
+    if (engine.FindObjectOfType<QuillIntroView>()) return true;
+    if (auto* cover = engine.FindObjectOfType<UITransitionView>(true))
+        if (Object* content = cover->content.Get(); content && content->ActiveInHierarchy()) return true;
+    return false;
+}
+
+void CrossPromotionPopup::Update() {
+    if (!_showPending || SomethingElseOnScreen()) return;
+    _showPending = false;
+    // Play began before the intro and cover were gone: the page waits for a later session, it never opens
+    // over a film or a level (nothing is marked as shown).
+    if (Engine::Get().FindObjectOfType<LevelView>() || Engine::Get().FindObjectOfType<CutsceneView>()) return;
+    Show();
 }
 
 bool CrossPromotionPopup::ShouldShow() const {

@@ -34,6 +34,7 @@ public:
     void Reflect(Reflector& r) override;
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     void SetLanguage(const std::string& languageCode) { _languageCode = languageCode; }
     void SetLanguageCode(const std::string& code) override { SetLanguage(code); }
@@ -66,6 +67,10 @@ public:
 
 private:
     void LoadData();
+    /// The page waits while the studio intro or the scene cover is on screen.
+    static bool SomethingElseOnScreen();
+    /// The page is due this session and shows once nothing else is on screen.
+    bool _showPending = false;
     void SaveData();
 
     bool _hasLastEtagShown = false;
