@@ -87,13 +87,15 @@ protected:
             if (b->levelId && *b->levelId == level) return b;
         return nullptr;
     }
-    /// Keeps the achievements reported so far and forgets the rest of the log, so a whole game's chatter does
+    /// Keeps the achievements handed to the achievements service so far and forgets the rest of the log, so a whole game's chatter does
     /// not pile up in memory.
     void KeepAchievementsAndClearLog() {
+        // Reported to the game service, or queued for it while the player is not signed in (as here).
         for (const auto& line : log->Lines())
-            if (line.text.find("[AchievementService] Reporting achievement id=") != std::string::npos &&
-                line.text.find(" -> ") == std::string::npos)
-                reported.push_back(line.text.substr(line.text.find("id=") + 3));
+            for (const char* what : {"[AchievementService] Reporting achievement id=",
+                                     "[AchievementService] Adding to reporting queue id="})
+                if (size_t at = line.text.find(what); at != std::string::npos && line.text.find(" -> ") == std::string::npos)
+                    reported.push_back(line.text.substr(at + std::string(what).size()));
         log->Clear();
     }
     /// Flies the level now loaded with the autopilot at Default until the scene after it is up.
@@ -180,10 +182,12 @@ TEST_F(PlayThrough, EveryLevelInOrderFromAFreshStartToTheCreditsAndHome) {
     auto* outro = engine->FindObjectOfType<OutroView>();
     ASSERT_NE(outro, nullptr);
     Frames(20);
-    ASSERT_TRUE(ButtonNamed("Skip") && Tap(*ButtonNamed("Skip")));
+    Button* skip = outro->SkipButton ? outro->SkipButton->GetComponent<Button>() : nullptr;
+    ASSERT_TRUE(skip && Tap(*skip)) << "the outro's skip button";
     ASSERT_TRUE(Play([&] { return outro->textContent && outro->textContent->ActiveInHierarchy(); }, 600));
     Frames(30);
-    ASSERT_TRUE(ButtonNamed("Close") && Tap(*ButtonNamed("Close")));
+    Button* close = outro->textContent->GetComponentInChildren<Button>();
+    ASSERT_TRUE(close && Tap(*close)) << "the closing text's close button";
     ASSERT_TRUE(Play([&] { return Loaded("Credits"); }, 900)) << Joined();
     EXPECT_EQ(Get<UserState>().currentLevel->id, "credits");
     Fly("credits", "04_Home");
@@ -210,6 +214,13 @@ TEST_F(PlayThrough, EveryLevelInOrderFromAFreshStartToTheCreditsAndHome) {
     int lit = 0;
     for (WorldmapButtonView* b : engine->FindObjectsOfType<WorldmapButtonView>()) lit += b->IsButtonActive() ? 1 : 0;
     EXPECT_EQ(lit, 40) << "every level's button on the map is lit";
+    // The back key goes home, where start plays the last level again, its film first.
+    Input::InjectBack();
+    ASSERT_TRUE(Play([&] { return Loaded("04_Home"); }, 900)) << Joined();
+    Frames(30);
+    ASSERT_TRUE(ButtonNamed("StartButton") && Tap(*ButtonNamed("StartButton")));
+    ASSERT_TRUE(Play([&] { return Loaded("Cutscene05"); }, 900)) << Joined();
+    EXPECT_EQ(Get<UserState>().currentLevel->id, "w04_10");
 }
 
 } // namespace
