@@ -14,6 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/app/CommandLine.h"
+#include "game/services/CrossPromotionPopup.h"
 #include "game/app/GameBoot.h"
 
 // The game counts its heap allocations for --stats (steady play should make none per frame).
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!cmd.prefs.empty()) PreferenceStore::SetDefaultPath(cmd.prefs);
+    if (!cmd.promoServer.empty()) CrossPromotionPopup::runServer = cmd.promoServer;
     if (!ChooseSoundOutput(cmd)) return 2;
 
     EngineSettings es;

@@ -8,6 +8,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -504,15 +505,7 @@ void UISystem::DrawFocusRing(int& order) {
         ctx.rect = root;
         ctx.order = &order;
         const float k = _sorted.front()->_scale > 0 ? 1.0f / _sorted.front()->_scale : 1.0f;
-        const float gap = 10, w = 8;
-        const float x0 = r.x * k - gap, y0 = r.y * k - gap, x1 = (r.x + r.width) * k + gap, y1 = (r.y + r.height) * k + gap;
-        const AtlasGlyph& white = FontLibrary::Get().Atlas().White();
-        const Color ring{1.0f, 0.84f, 0.42f, 1};
-        const Texture* tex = white.page;
-        ctx.Quad(x0 - w, y0 - w, x1 + w, y0, white.uv, ring, tex);
-        ctx.Quad(x0 - w, y1, x1 + w, y1 + w, white.uv, ring, tex);
-        ctx.Quad(x0 - w, y0, x0, y1, white.uv, ring, tex);
-        ctx.Quad(x1, y0, x1 + w, y1, white.uv, ring, tex);
+        EmitFocusRing(ctx, {r.x * k, r.y * k, r.width * k, r.height * k});
         return;
     }
     Selectable* f = _focused.Get();
@@ -529,16 +522,40 @@ void UISystem::DrawFocusRing(int& order) {
     ctx.alpha = element->state.alpha;
     ctx.scale = element->scale;
     ctx.order = &order;
-    const UIRect r = element->rect->Rect();
-    const float gap = 10, w = 8;
+    EmitFocusRing(ctx, element->rect->Rect());
+}
+
+void UISystem::EmitFocusRing(const UIDrawContext& ctx, const UIRect& r) {
+    const float gap = 14;
     const float x0 = r.x - gap, y0 = r.y - gap, x1 = r.x + r.width + gap, y1 = r.y + r.height + gap;
-    const AtlasGlyph& white = FontLibrary::Get().Atlas().White();
     const Color ring{1.0f, 0.84f, 0.42f, 1};
-    const Texture* tex = white.page;
-    ctx.Quad(x0 - w, y0 - w, x1 + w, y0, white.uv, ring, tex);
-    ctx.Quad(x0 - w, y1, x1 + w, y1 + w, white.uv, ring, tex);
-    ctx.Quad(x0 - w, y0, x0, y1, white.uv, ring, tex);
-    ctx.Quad(x1, y0, x1 + w, y1, white.uv, ring, tex);
+    if (!_focusRingSprite) _focusRingSprite = Sprite::Find("ui/focus_ring");
+    const Sprite* s = _focusRingSprite.get();
+    if (!s || !s->texture || s->pixelSize.x <= 0 || s->pixelSize.y <= 0) {
+        // Without the ring art: four flat bars around the element.
+        const AtlasGlyph& white = FontLibrary::Get().Atlas().White();
+        const float w = 8;
+        const Texture* tex = white.page;
+        ctx.Quad(x0 - w, y0 - w, x1 + w, y0, white.uv, ring, tex);
+        ctx.Quad(x0 - w, y1, x1 + w, y1 + w, white.uv, ring, tex);
+        ctx.Quad(x0 - w, y0, x0, y1, white.uv, ring, tex);
+        ctx.Quad(x1, y0, x1 + w, y1, white.uv, ring, tex);
+        return;
+    }
+    // Nine slices of a round ring whose corners are half the shorter side: a circle around a round button, a
+    // pill around a wide one. The ring's middle row and column stretch along the straight edges.
+    const float c = std::min(x1 - x0, y1 - y0) * 0.5f;
+    const Vec4 uv = s->uv;
+    const float du = (uv.z - uv.x) / s->pixelSize.x, dv = (uv.w - uv.y) / s->pixelSize.y;
+    const float xs[4] = {x0, x0 + c, x1 - c, x1};
+    const float ys[4] = {y0, y0 + c, y1 - c, y1};
+    const float us[4] = {uv.x, uv.x + s->border.x * du, uv.z - s->border.z * du, uv.z};
+    const float vs[4] = {uv.y, uv.y + s->border.w * dv, uv.w - s->border.y * dv, uv.w};
+    const Texture* tex = s->texture.get();
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                ctx.Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j], us[i + 1], vs[j + 1]}, ring, tex);
 }
 
 } // namespace lw

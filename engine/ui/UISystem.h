@@ -33,6 +33,8 @@ class Material;
 class Graphic;
 class Object;
 class Selectable;
+struct Sprite;
+struct UIDrawContext;
 
 class UISystem final : public EngineSystem {
 public:
@@ -120,6 +122,8 @@ private:
     bool IsWorldFocusable(Object& o, UIRect* rect) const;
     void PressWorld(Object& o, const UIRect& rect);
     void DrawFocusRing(int& order);
+    /// The ring around the rectangle r of the context's space.
+    void EmitFocusRing(const UIDrawContext& ctx, const UIRect& r);
     void Visit(Object& o, const UIRect& parentRect, const Mat4& parentToScreen, State state, float scale, bool root);
 
     std::vector<Canvas*> _canvases;
@@ -135,6 +139,7 @@ private:
     Vec2 _lastPointer{-1, -1};
     DrawList _list;
     std::shared_ptr<Material> _material;
+    std::shared_ptr<Sprite> _focusRingSprite;
     RenderStats _stats;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -23,6 +23,7 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE     write a PNG of the last frame\n"
            "  --lang xx             language code overriding the device language\n"
            "  --prefs PATH          preference store file (default: the data directory)\n"
+           "  --promo-server URL    cross-promotion content server for this run (plain http only to 127.0.0.1)\n"
            "  --size WxH            window or render size (default 1280x720)\n"
            "  --fullscreen          start in fullscreen\n"
            "  --stats               print frame statistics every second and at the end\n"
@@ -91,6 +92,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         else if (a == "--screenshot") value(c.screenshot);
         else if (a == "--lang") value(c.lang);
         else if (a == "--prefs") value(c.prefs);
+        else if (a == "--promo-server") value(c.promoServer);
         else c.errors.push_back("unknown option " + a);
     }
     // The autopilot flies in a window where there is a display to show it (the simulation is the same), and

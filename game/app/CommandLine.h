@@ -28,6 +28,7 @@ struct CommandLine {
     std::string screenshot;
     std::string lang;
     std::string prefs;
+    std::string promoServer;
     int width = 1280;
     int height = 720;
     bool fullscreen = false;

@@ -18,6 +18,8 @@
 #include "game/gameplay/SwarmView.h"
 #include "game/ui/AchievementsMediator.h"
 #include "game/ui/AchievementsView.h"
+#include "game/ui/BannerMediator.h"
+#include "game/ui/BannerView.h"
 #include "game/ui/CreditsMediator.h"
 #include "game/ui/CreditsView.h"
 #include "game/ui/CutsceneMediator.h"
@@ -87,6 +89,7 @@ void BindMediators::Execute() {
     b.Bind<CutsceneView, CutsceneMediator>();
     b.Bind<OutroView, OutroMediator>();
     b.Bind<CreditsView, CreditsMediator>();
+    b.Bind<BannerView, BannerMediator>();
     b.Bind<WorldmapView, WorldmapMediator>();
     b.Bind<WorldmapButtonView, WorldmapButtonMediator>();
     b.Bind<PopupsView, PopupsMediator>();

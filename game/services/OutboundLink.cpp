@@ -21,10 +21,19 @@ std::string OutboundLink::Address(GameContext& context, const std::string& confi
 void OutboundLink::Open(GameContext& context, const std::string& configKey, std::function<void()> onPassed,
                         std::function<void()> onClosed) {
     const std::string url = Address(context, configKey);
+    if (url.empty()) {
+        Log::Warning("[OutboundLink] Not opening {0}: {1}", configKey, std::string("no address"));
+        if (onClosed) onClosed();
+        return;
+    }
+    OpenUrl(url, std::move(onPassed), std::move(onClosed));
+}
+
+void OutboundLink::OpenUrl(const std::string& url, std::function<void()> onPassed, std::function<void()> onClosed) {
     QMGateView* gate = QMGateView::Find();
-    if (url.empty() || !gate) {
-        Log::Warning("[OutboundLink] Not opening {0}: {1}", configKey,
-                     std::string(url.empty() ? "no address" : "no parental gate"));
+    if (!LinkOpener::IsWebAddress(url) || !gate) {
+        Log::Warning("[OutboundLink] Not opening {0}: {1}", url,
+                     std::string(gate ? "not an http or https address" : "no parental gate"));
         if (onClosed) onClosed();
         return;
     }

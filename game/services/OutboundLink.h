@@ -16,6 +16,8 @@ public:
     /// correct answer (before the link opens), onClosed after every outcome.
     static void Open(GameContext& context, const std::string& configKey, std::function<void()> onPassed = {},
                      std::function<void()> onClosed = {});
+    /// The same for an address worked out by the caller (refused unless it is http or https).
+    static void OpenUrl(const std::string& url, std::function<void()> onPassed = {}, std::function<void()> onClosed = {});
     /// The address stored under configKey, or "" when it is missing or not an http(s) address.
     static std::string Address(GameContext& context, const std::string& configKey);
 };

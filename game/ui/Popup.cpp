@@ -5,19 +5,20 @@
 #include "engine/tween/Tweens.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/AudioShared.h"
+#include "game/ui/PanelMove.h"
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(Popup);
 
 void Popup::Awake() {
-    _restY = GetTransform().LocalPosition().y;
+    _restY = PanelY(GetObject());
 }
 
 void Popup::Show() {
     GetObject().SetActive(true);
     _move.Kill();
-    _move = Tweens::LocalMoveY(GetTransform(), _restY, UI_TRANSITION_DURATION)
+    _move = MovePanelY(GetObject(), _restY, UI_TRANSITION_DURATION)
                 .FromValue(_restY - SCREEN_HEIGHT)
                 .SetEase(Ease::OutBack)
                 .SetDelay(UI_TRANSITION_DURATION)
@@ -27,13 +28,12 @@ void Popup::Show() {
 
 void Popup::Hide() {
     _move.Kill();
-    const float y = GetTransform().LocalPosition().y;
-    _move = Tweens::LocalMoveY(GetTransform(), y - SCREEN_HEIGHT, UI_TRANSITION_DURATION)
+    const float y = PanelY(GetObject());
+    _move = MovePanelY(GetObject(), y - SCREEN_HEIGHT, UI_TRANSITION_DURATION)
                 .SetEase(Ease::OutBack)
                 .SetUnscaled()
                 .OnComplete([this] {
-                    Vec3 p = GetTransform().LocalPosition();
-                    GetTransform().SetLocalPosition({p.x, _restY, p.z});
+                    SetPanelY(GetObject(), _restY);
                     GetObject().SetActive(false);
                 });
 }

@@ -3,6 +3,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UISystem.h"
+#include "game/audio/UISounds.h"
 #include "game/ui/FadeableCanvasGroup.h"
 #include "game/ui/IParentalGate.h"
 
@@ -14,6 +17,26 @@ void PopupsView::Reflect(Reflector& r) {
     r.Field("background", background);
     r.Field("apps", apps);
     r.Field("parentGate", parentGate);
+    r.Field("moreAppsButton", moreAppsButton);
+    r.Field("closeButton", closeButton);
+}
+
+void PopupsView::Start() {
+    if (Button* b = moreAppsButton.Get()) _clicks.emplace_back(b, b->onClick.Subscribe([this] {
+        PlayClick();
+        OnMoreApps();
+    }));
+    if (Button* b = closeButton.Get()) _clicks.emplace_back(b, b->onClick.Subscribe([this] {
+        PlayClick();
+        Close();
+    }));
+}
+
+void PopupsView::OnDestroy() {
+    for (auto& [button, handle] : _clicks)
+        if (button && button->GetObject().Life()->alive) button->onClick.Unsubscribe(handle);
+    _clicks.clear();
+    View::OnDestroy();
 }
 
 void PopupsView::Awake() {
@@ -36,6 +59,7 @@ void PopupsView::Setup(int gameStarts) {
         }
     }
     activePopup->Show();
+    if (Engine::Exists() && moreAppsButton) Engine::Get().System<UISystem>().SetFocus(moreAppsButton.Get());
     onShow.Raise();
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 #include "game/core/View.h"
 #include "game/ui/Popup.h"
 
@@ -15,6 +16,8 @@ public:
 
     void Reflect(Reflector& r) override;
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
     /// Chooses and opens the popup for this visit.
     void Setup(int gameStarts);
@@ -27,12 +30,16 @@ public:
     Ref<Popup> apps;
     /// The parental gate view (an IParentalGate).
     Ref<Component> parentGate;
+    /// The popup's buttons (scene data): more apps, behind the gate, and close.
+    Ref<Button> moreAppsButton;
+    Ref<Button> closeButton;
     Event<> onMoreApps;
     Event<> onShow;
     Popup* activePopup = nullptr;
 
 private:
     float _backgroundAlpha = 1;
+    std::vector<std::pair<Button*, EventHandle>> _clicks;
 };
 
 } // namespace lw

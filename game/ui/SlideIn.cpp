@@ -5,20 +5,22 @@
 #include "engine/tween/Tweens.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/AudioShared.h"
+#include "game/ui/PanelMove.h"
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(SlideIn);
 
 void SlideIn::Awake() {
-    _restY = GetTransform().LocalPosition().y;
+    _restY = PanelY(GetObject());
 }
 
 void SlideIn::Show(bool alreadyActive) {
     GetObject().SetActive(true);
     _move.Kill();
+    SetPanelY(GetObject(), _restY);
     if (alreadyActive) return;
-    _move = Tweens::LocalMoveY(GetTransform(), _restY, UI_TRANSITION_DURATION)
+    _move = MovePanelY(GetObject(), _restY, UI_TRANSITION_DURATION)
                 .FromValue(_restY + SLIDE_DISTANCE)
                 .SetEase(Ease::OutBack)
                 .SetDelay(UI_TRANSITION_DURATION)
@@ -28,13 +30,12 @@ void SlideIn::Show(bool alreadyActive) {
 
 void SlideIn::Hide() {
     _move.Kill();
-    const float y = GetTransform().LocalPosition().y;
-    _move = Tweens::LocalMoveY(GetTransform(), y + SLIDE_DISTANCE, UI_TRANSITION_DURATION)
+    const float y = PanelY(GetObject());
+    _move = MovePanelY(GetObject(), y + SLIDE_DISTANCE, UI_TRANSITION_DURATION)
                 .SetEase(Ease::OutBack)
                 .SetUnscaled()
                 .OnComplete([this] {
-                    Vec3 p = GetTransform().LocalPosition();
-                    GetTransform().SetLocalPosition({p.x, _restY, p.z});
+                    SetPanelY(GetObject(), _restY);
                     GetObject().SetActive(false);
                 });
 }

@@ -2,7 +2,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "game/audio/UISounds.h"
 
 namespace lw {
 
@@ -10,6 +12,20 @@ LW_REGISTER_COMPONENT(SlideInsView);
 
 void SlideInsView::Reflect(Reflector& r) {
     r.Field("apps", apps);
+    r.Field("closeButton", closeButton);
+}
+
+void SlideInsView::Start() {
+    if ((_closeButton = closeButton.Get()))
+        _close = _closeButton->onClick.Subscribe([this] {
+            PlayClick();
+            Close();
+        });
+}
+
+void SlideInsView::OnDestroy() {
+    if (closeButton) closeButton->onClick.Unsubscribe(_close);
+    View::OnDestroy();
 }
 
 void SlideInsView::Setup(int gameStarts, bool alreadyActive) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 #include "game/core/View.h"
 #include "game/ui/SlideIn.h"
 
@@ -15,15 +16,23 @@ public:
     static constexpr int GAMESTARTS_FOR_APPS_POPUP = 7;
 
     void Reflect(Reflector& r) override;
+    void Start() override;
+    void OnDestroy() override;
     void Setup(int gameStarts, bool alreadyActive);
     void OnMoreApps() { onMoreApps.Raise(); }
     void Close();
 
     Ref<SlideIn> apps;
+    /// The slide-in's close button (scene data); its more-apps button is a QMPromoButton with its own gate.
+    Ref<Button> closeButton;
     Event<> onMoreApps;
     Event<> onClose;
     Event<> onShowSlideIn;
     SlideIn* activeSlideIn = nullptr;
+
+private:
+    Button* _closeButton = nullptr;
+    EventHandle _close = 0;
 };
 
 } // namespace lw

@@ -12,11 +12,13 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameRoot.h"
 #include "game/core/Singleton.h"
 #include "game/flow/SceneSwitch.h"
+#include "game/services/CrossPromotionPopup.h"
 #include "game/state/BackButtonServiceComponent.h"
 #include "game/state/Language.h"
 #include "tests/support/EngineFixture.h"
@@ -32,6 +34,9 @@ protected:
               ("lw-appcore-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::create_directories(dir);
         PreferenceStore::SetDefaultPath((dir / "prefs.db").string());
+        SetDataDirectory(dir / "data");
+        // The cross-promotion refresh stays on the machine: a closed loopback port answers at once.
+        CrossPromotionPopup::runServer = "http://127.0.0.1:9";
         ResetProcessState();
         DeviceLanguage::SetOverride("en");
         BackButtonServiceComponent::SetKeySource([this] { return backKey; });
@@ -45,10 +50,13 @@ protected:
         LinkOpener::SetHandler(nullptr);
         PreferenceStore::SetDefaultPath("");
         PreferenceStore::ResetDefault();
+        SetDataDirectory({});
+        CrossPromotionPopup::runServer.clear();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
     static void ResetProcessState() {
+        CrossPromotionPopup::ResetService();
         Singleton::Clear();
         Language::languageKeys.clear();
         Language::OnLanguageChanged.Clear();

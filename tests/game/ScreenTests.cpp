@@ -9,6 +9,7 @@
 #include "game/state/UIState.h"
 #include "game/state/UserState.h"
 #include "game/services/QMGateView.h"
+#include "game/ui/PanelMove.h"
 #include "game/ui/PopupsView.h"
 #include "game/ui/SlideInsView.h"
 #include "game/ui/UIScreenMediator.h"
@@ -284,10 +285,10 @@ TEST_F(PopupTest, AppsPopupOpensEverySeventhStart) {
 
 TEST_F(PopupTest, PopupMovesInAndClosesWithoutAGate) {
     Load(7);
-    Transform& panel = popups->apps->GetTransform();
-    EXPECT_FLOAT_EQ(panel.LocalPosition().y, -1080);
+    Object& panel = popups->apps->GetObject();
+    EXPECT_FLOAT_EQ(PanelY(panel), -1080);
     Frames(120);
-    EXPECT_NEAR(panel.LocalPosition().y, 0, 1e-3);
+    EXPECT_NEAR(PanelY(panel), 0, 1e-3);
     popups->parentGate = {};
     popups->OnMoreApps(); // no gate to ask: nothing leaves the game
     EXPECT_TRUE(openedLinks.empty());
@@ -298,7 +299,8 @@ TEST_F(PopupTest, PopupMovesInAndClosesWithoutAGate) {
 TEST_F(PopupTest, SlideInLeftOpenReturnsInPlaceUntilClosed) {
     Load(3, true);
     ASSERT_NE(slideIns->activeSlideIn, nullptr);
-    EXPECT_FLOAT_EQ(slideIns->apps->GetTransform().LocalPosition().y, 440);
+    // Shown where it rests (below the top edge), without the slide.
+    EXPECT_FLOAT_EQ(PanelY(slideIns->apps->GetObject()), -24);
     // Like every link out of the game, the slide-in's asks the parental gate first.
     slideIns->OnMoreApps();
     auto* gate = QMGateView::Find();
@@ -308,7 +310,9 @@ TEST_F(PopupTest, SlideInLeftOpenReturnsInPlaceUntilClosed) {
     Frames(40);
     ASSERT_EQ(openedLinks.size(), 1u);
     EXPECT_EQ(openedLinks[0], "https://store.example/developer/quillmoor");
-    slideIns->Close();
+    // Its own close button closes it for good.
+    ASSERT_TRUE(slideIns->closeButton);
+    slideIns->closeButton->onClick.Raise();
     EXPECT_FALSE(Get<UserState>().showSlideIn);
     auto stored = nlohmann::json::parse(PreferenceStore::Default().GetString("KVS_user_state"));
     EXPECT_EQ(stored["showSlideIn"], false);
