@@ -543,12 +543,89 @@ void HopperPiece(PieceContext& c) {
     c.at.x += len;
 }
 
+// ---- cave pieces: falling rocks and light beams ----
+
+void RocksPiece(PieceContext& c) {
+    // A stretch under a cracked roof: loose rocks wait in each crack and drop when the guide comes within `lead`
+    // units of them, so they crash down just ahead; the corridor stays tall enough to pass over where they lie.
+    float len = Num(c.piece, "length", 24), lead = Num(c.piece, "lead", 3);
+    int falls = std::max(1, static_cast<int>(Num(c.piece, "falls", 1)));
+    Cursor a = c.at;
+    float ce = a.ceiling, crack = 1.8f;
+    c.FlowerAtEntrance(true);
+    float first = 0, last = 0;
+    for (int i = 0; i < falls; ++i) {
+        // The template's rocks hang 1.7-3.7 units right of its trigger, about 3.8 units above it.
+        float ox = a.x + 5 + (len - 11) * (static_cast<float>(i) + 0.5f) / static_cast<float>(falls) - 2.7f;
+        c.w.Ceiling(ox + 0.7f, ce, true);
+        c.w.Ceiling(ox + 1.2f, ce + crack, true);
+        c.w.Ceiling(ox + 4.2f, ce + crack, true);
+        c.w.Ceiling(ox + 4.7f, ce, true);
+        c.w.Place("FallingRocks", {ox, ce + crack - 4.35f})["fields"] = {
+            {"BoxCollider2D", {{"offset", {-lead, 0.0f}}, {"size", {1.5f, 9.0f}}}}};
+        if (i == 0) first = ox - lead;
+        last = ox + 4.5f;
+    }
+    c.w.Floor(a.x + len * 0.5f, a.floor);
+    c.w.Floor(a.x + len, a.floor);
+    c.w.Ceiling(a.x + len, a.ceiling);
+    c.w.Passage("rocks", first, last);
+    c.SpecialIfWanted({a.x + len - 2.5f, a.floor + 0.9f}, false);
+    c.Line({{a.x, a.Mid()}, {a.x + len * 0.5f, a.Mid() + 0.3f}, {a.x + len, a.Mid()}});
+    c.at.x += len;
+}
+
+void BeamsPiece(PieceContext& c) {
+    // A high, still hall: pale beams fall through cracks in its roof, glow mushrooms grow on its floor and
+    // creatures may doze there; a quiet place between the hard ones.
+    float len = Num(c.piece, "length", 30), open = Num(c.piece, "open", 3);
+    int beams = std::max(0, static_cast<int>(Num(c.piece, "beams", 3)));
+    int mushrooms = std::max(0, static_cast<int>(Num(c.piece, "mushrooms", 2)));
+    Cursor a = c.at;
+    float f = a.floor - open * 0.3f, ce = a.ceiling + open * 0.7f;
+    float x0 = a.x + 5, x1 = a.x + len - 5;
+    c.FlowerAtEntrance(false);
+    // The hall floor turns sharply at both ends, so it lies flat where the mushrooms and creatures stand.
+    c.w.Floor(x0, f, true);
+    c.w.Floor(x1, f, true);
+    c.w.Floor(a.x + len, a.floor);
+    c.w.Ceiling(x0, ce);
+    for (int i = 0; i < beams; ++i) {
+        float bx = x0 + (x1 - x0) * (static_cast<float>(i) + 0.5f) / static_cast<float>(beams);
+        c.w.Ceiling(bx - 1.1f, ce, true);
+        c.w.Ceiling(bx - 0.5f, ce + 1.5f, true);
+        c.w.Ceiling(bx + 0.5f, ce + 1.5f, true);
+        c.w.Ceiling(bx + 1.1f, ce, true);
+        float tilt = (i % 2 == 0 ? 1.0f : -1.0f) * 6.0f;
+        c.w.Place("LightBeam", {bx, ce + 1.2f}, tilt)["scale"] = {1.3f, (ce + 1.2f - f) / 5.0f};
+    }
+    c.w.Ceiling(x1, ce);
+    c.w.Ceiling(a.x + len, a.ceiling);
+    for (int i = 0; i < mushrooms; ++i)
+        c.w.Place("GlowMushroom", {x0 + 2 + (x1 - x0 - 4) * (static_cast<float>(i) + 0.3f) / static_cast<float>(mushrooms), f});
+    // Creatures of the caves (template names: a dozing MiningRobot, critters) stand on the hall floor.
+    if (auto it = c.piece.find("creatures"); it != c.piece.end() && it->is_array()) {
+        int n = static_cast<int>(it->size()), i = 0;
+        for (const json& name : *it) {
+            if (!name.is_string()) {
+                c.w.Error(c.name, "\"creatures\" holds template names");
+                continue;
+            }
+            c.w.Place(name.get<std::string>(), {x0 + 1 + (x1 - x0 - 2) * (static_cast<float>(i++) + 0.8f) / static_cast<float>(n), f});
+        }
+    }
+    c.SpecialIfWanted({(x0 + x1) * 0.5f, ce - 1.0f}, false);
+    c.Line({{a.x, a.Mid()}, {x0, (f + ce) * 0.5f - 0.4f}, {x1, (f + ce) * 0.5f - 0.4f}, {a.x + len, a.Mid()}});
+    c.at.x += len;
+}
+
 const std::map<std::string, std::function<void(PieceContext&)>>& Pieces() {
     static const std::map<std::string, std::function<void(PieceContext&)>> pieces = {
         {"start", StartPiece},   {"run", RunPiece},     {"chamber", ChamberPiece},     {"fork", ForkPiece},
         {"shaft", ShaftPiece},   {"gate", GatePiece},   {"cave", CavePiece},           {"basin", BasinPiece},
         {"waterfall", WaterfallPiece}, {"reverse", ReversePiece}, {"zoom", ZoomPiece}, {"finale", FinalePiece},
         {"hopper", HopperPiece},
+        {"rocks", RocksPiece},   {"beams", BeamsPiece},
     };
     return pieces;
 }
@@ -565,7 +642,7 @@ void Append(json& source, const char* key, const json& items) {
 const std::vector<std::string>& CoursePieceKinds() {
     static const std::vector<std::string> kinds = {"start", "run",       "chamber", "fork", "shaft", "gate",
                                                    "cave",  "basin",     "waterfall", "reverse", "zoom", "finale",
-                                                   "hopper"};
+                                                   "hopper", "rocks", "beams"};
     return kinds;
 }
 

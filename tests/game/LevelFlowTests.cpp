@@ -94,7 +94,11 @@ TEST_F(LevelFlowTest, LevelWithoutCutsceneClearsTheMarkAndTheRespawnPoint) {
 
 TEST_F(LevelFlowTest, AStandInOfTheLevelListOpensTheWorldMapNotABlankScene) {
     // After the last built level the list goes on with stand-ins: choosing one shows the world map.
-    SetCurrent("w02_01");
+    std::string standIn;
+    for (const LevelConfig& l : Get<WorldConfigService>().GetWorldMap())
+        if (l.IsPlaceholder() && standIn.empty()) standIn = l.id;
+    if (standIn.empty()) GTEST_SKIP() << "every level of the list is built";
+    SetCurrent(standIn);
     EXPECT_TRUE(Get<UserState>().currentLevel->IsPlaceholder());
     Context().Dispatch(EventId::LOAD_LEVEL);
     EXPECT_FALSE(log->Contains("[LoadLevel] scene="));

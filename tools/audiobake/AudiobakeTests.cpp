@@ -7,6 +7,7 @@
 #include <fstream>
 #include <numbers>
 #include <set>
+#include <vector>
 
 #include "tools/audiobake/AudioIds.h"
 #include "tools/audiobake/Bake.h"
@@ -20,12 +21,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Folders made by the tests, removed when the test process ends (a baked song folder is about 24 MB).
+struct TempDirs {
+  std::vector<fs::path> dirs;
+  ~TempDirs() {
+    std::error_code ec;
+    for (const fs::path& d : dirs) fs::remove_all(d, ec);
+  }
+};
+
 fs::path TempDir(const std::string& name) {
+  static TempDirs made;
   // The process id keeps checkouts that run their tests at the same time out of each other's folders.
   const fs::path dir =
       fs::temp_directory_path() / ("lw_audiobake_tests_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
+  made.dirs.push_back(dir);
   return dir;
 }
 

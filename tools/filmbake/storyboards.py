@@ -56,26 +56,39 @@ class Film:
         self.objects.append(cam)
 
     def backdrop(self, x0, x1):
-        """Far hills, fog, mid trees and near bushes, tinted from the fog colour by depth."""
+        """Far hills, fog, mid trees and near bushes (in the caves: a roof of stalactites, far spires, mist,
+        stalagmites and boulders), tinted from the fog colour by depth."""
         fog, _, _ = PALETTES[self.world]
         layers = [("world1/bg_hills_far", 17.2, -1.36, 4.35, 0.08, 8, 40),
                   ("world1/fog_band", 14.0, -4.32, 4.32, 0.16, 40, 40),
                   ("world1/bg_trees_mid", 10.0, -2.4, 2.59, 0.22, 80, 24),
                   ("world1/bg_bushes_near", 4.4, -5.18, 1.46, 0.3, 136, 13.5)]
+        ground = ("world1/bg_bushes_near", -6.6, 1.25, 11)
+        # The cave panels wrap across and fade in at their left end: each overlaps its neighbour by a tenth
+        # (step = 9 units x scale), unflipped.
+        tiles = self.world == 2
+        if tiles:
+            layers = [("world2/bg_stalactites", 16.0, 13.0, 2.5, 0.06, 9, 22.5),
+                      ("world2/bg_cave_far", 17.2, -10.6, 4.35, 0.08, 8, 39.2),
+                      ("world2/mist_band", 14.0, -4.32, 4.32, 0.14, 40, 39.5),
+                      ("world2/bg_columns_mid", 10.0, -10.6, 2.59, 0.22, 80, 23.3),
+                      ("world2/bg_rocks_near", 4.4, -8.1, 1.46, 0.3, 136, 13.1)]
+            ground = ("world2/bg_rocks_near", -9.2, 1.25, 11.2)
         for sprite, z, y, scale, light, order, step in layers:
             x = x0 - 20
             i = 0
             while x < x1 + 25:
                 self.sprite(sprite, [x, y, z], scale, mix(fog, (1, 1, 1), light), layer="BackgroundLayer",
-                            sorting="Background", order=order, flip=(i % 2 == 1))
+                            sorting="Background", order=order, flip=(i % 2 == 1 and not tiles))
                 x += step
                 i += 1
         # The ground in front: near-black silhouettes.
+        sprite, y, scale, step = ground
         x = x0 - 14
         while x < x1 + 16:
-            self.sprite("world1/bg_bushes_near", [x, -6.6, 0.5], 1.25, [0.02, 0.035, 0.045, 1],
-                        sorting="Foreground", order=2, flip=(int(x) % 2 == 0))
-            x += 11
+            self.sprite(sprite, [x, y, 0.5], scale, [0.02, 0.035, 0.045, 1],
+                        sorting="Foreground", order=2, flip=(int(x) % 2 == 0 and not tiles))
+            x += step
 
     def sprite(self, sprite, pos, scale, color=None, layer=None, sorting="Midground", order=0, flip=False,
                track=None, name=None, rotation=None):
@@ -213,9 +226,18 @@ def film02():
                  1.8 + (i % 3) * 0.4, [0.04, 0.03, 0.06, 1], order=2, rotation=180)
         f.sprite(["hazards/rock_b", "hazards/rock_c", "hazards/rock_a"][i % 3], [x + 3, -5.4, 0.5], 1.6,
                  [0.04, 0.03, 0.06, 1], order=2)
-    # Lantern-amber crystals glow in the rock.
+    # Lantern-amber crystals glow in the rock; crystals and stalagmites stand on the cave floor.
     for x, y in [(4, 4.5), (15, -4.2), (27, 4.1), (38, -4.4)]:
         f.light(f"Crystal{x}", [x, y, 0], 2.6, [1, 0.72, 0.35, 1])
+    for x, sp, s in [(-3, "world2/crystal_cluster", 1.6), (8, "world2/stalagmite", 1.8), (15, "world2/crystal_a", 1.7),
+                     (21, "world2/cave_mushrooms", 1.5), (32, "world2/stalagmite", 2.2), (38, "world2/crystal_cluster", 1.8),
+                     (45, "world2/crystal_a", 1.5)]:
+        f.sprite(sp, [x, -5.6, 0.3], s, order=3)
+    for x, s in [(1, 1.4), (12, 1.8), (24, 1.2), (35, 1.6)]:
+        f.sprite("world2/stalactite", [x, 6.2, 0.3], s, order=3)
+    # Pale beams fall through cracks in the roof.
+    for x in (10, 30):
+        f.sprite("hazards/light_beam", [x, 6.5, 0.4], [1.6, 2.4, 1], [0.9, 0.85, 1.0, 0.5], sorting="Midground", order=1)
 
     def guide_at(t):
         return (-6 + t * 1.35, 0.6 * math.sin(t * 0.7))
