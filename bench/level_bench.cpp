@@ -1,7 +1,7 @@
 // A real level frame and a real level switch, through the whole game on the offscreen Mesa context.
-// LevelFrame: w01_10 (the busiest World 1 level, a swarm of 40) drawn at 1280x720 and 1920x1080; cpu_ms is the
-// whole process's CPU time per frame (the rasteriser's threads included, each frame waits for the GPU),
-// main_ms the main thread's share. LevelSwitch: from the home screen into w01_05, the main thread's time
+// LevelFrame: w01_10 (the busiest World 1 level, a swarm of 40) drawn at 960x540, 1280x720 and 1920x1080;
+// cpu_ms is the whole process's CPU time per frame (the rasteriser's threads included, each frame waits for the
+// GPU), main_ms the main thread's share. LevelSwitch: from the home screen into w01_05, the main thread's time
 // between the home scene going away and the level being ready, and the longest single frame of it.
 
 #include <benchmark/benchmark.h>
@@ -109,7 +109,12 @@ void LevelFrame(benchmark::State& state) {
     state.counters["peakRSS_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
     game.engine.reset();
 }
-BENCHMARK(LevelFrame)->Args({1280, 720})->Args({1920, 1080})->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelFrame)
+    ->Args({960, 540})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 void LevelSwitch(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;

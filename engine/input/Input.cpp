@@ -52,36 +52,45 @@ void Input::HandleEvent(const SDL_Event& event) {
     if (Engine::Exists()) Get().Feed(event);
 }
 
+Vec2 WindowPointToScreen(Vec2 p, Vec2 window, Vec2 drawable) {
+    const float sx = window.x > 0 ? drawable.x / window.x : 1, sy = window.y > 0 ? drawable.y / window.y : 1;
+    return {p.x * sx, drawable.y - 1 - p.y * sy};
+}
+
 void Input::Feed(const SDL_Event& e) {
-    auto windowHeight = [this](uint32_t windowId) {
-        if (auto* rs = Engine::Get().FindSystem<RenderSystem>(); rs && rs->ScreenHeight() > 0) {
-            _screenSize = {static_cast<float>(rs->ScreenWidth()), static_cast<float>(rs->ScreenHeight())};
-        } else if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+    // The window's size in points, and the screen's in drawable pixels (what the game draws and lays out in).
+    Vec2 windowPoints{};
+    auto measure = [this, &windowPoints](uint32_t windowId) {
+        if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
             int width = 0, height = 0;
             SDL_GetWindowSize(w, &width, &height);
-            _screenSize = {static_cast<float>(width), static_cast<float>(height)};
+            windowPoints = {static_cast<float>(width), static_cast<float>(height)};
+            _screenSize = windowPoints;
         }
-        return _screenSize.y;
+        if (auto* rs = Engine::Get().FindSystem<RenderSystem>(); rs && rs->ScreenHeight() > 0)
+            _screenSize = {static_cast<float>(rs->ScreenWidth()), static_cast<float>(rs->ScreenHeight())};
+        if (windowPoints.x <= 0) windowPoints = _screenSize;
+    };
+    auto mouse = [&](uint32_t windowId, int x, int y) {
+        measure(windowId);
+        return WindowPointToScreen({static_cast<float>(x), static_cast<float>(y)}, windowPoints, _screenSize);
     };
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Mouse events made up from touches would count the finger twice.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        Push({e.type == SDL_MOUSEBUTTONDOWN ? RawKind::MouseDown : RawKind::MouseUp,
-              MOUSE_FINGER_ID,
-              {static_cast<float>(e.button.x), windowHeight(e.button.windowID) - 1 - static_cast<float>(e.button.y)}});
+        Push({e.type == SDL_MOUSEBUTTONDOWN ? RawKind::MouseDown : RawKind::MouseUp, MOUSE_FINGER_ID,
+              mouse(e.button.windowID, e.button.x, e.button.y)});
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Push({RawKind::MouseMove,
-              MOUSE_FINGER_ID,
-              {static_cast<float>(e.motion.x), windowHeight(e.motion.windowID) - 1 - static_cast<float>(e.motion.y)}});
+        Push({RawKind::MouseMove, MOUSE_FINGER_ID, mouse(e.motion.windowID, e.motion.x, e.motion.y)});
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        windowHeight(e.tfinger.windowID);
+        measure(e.tfinger.windowID);
         const Vec2 p{e.tfinger.x * _screenSize.x, (1 - e.tfinger.y) * _screenSize.y};
         const RawKind k = e.type == SDL_FINGERDOWN ? RawKind::FingerDown
                           : e.type == SDL_FINGERUP ? RawKind::FingerUp

@@ -34,6 +34,11 @@ namespace lw {
 class Object;
 
 /// A finger (or the mouse) as the finger notifications report it.
+/// A point of the window's own coordinates (SDL's mouse events: points from the top-left) as a screen pixel of
+/// the drawable (from the bottom-left). On a high-density screen the drawable has more pixels than the window
+/// has points, so the point is scaled by their ratio.
+Vec2 WindowPointToScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize);
+
 struct Finger {
     int64_t id = 0;
     Vec2 screenPosition{};

@@ -14,6 +14,7 @@
 #include "engine/core/Allocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/dev/DevOverlay.h"
 #include "engine/render/GL.h"
 #include "engine/platform/FrameStats.h"
 #include "engine/render/RenderSystem.h"
@@ -123,6 +124,8 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
                 break;
             default: break;
             }
+            // What a developer panel takes (a click on its window, typing) the game does not see.
+            if (DevOverlay::HandleEvent(e)) continue;
             // Copy: a handler may register or remove handlers.
             auto handlers = Handlers();
             for (auto& h : handlers) h.fn(e);
@@ -138,8 +141,9 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
         }
         // The frame that writes the screenshot is always drawn.
         const bool shotFrame = !settings.screenshot.empty() && settings.frames >= 0 && framesRun + 1 >= settings.frames;
-        if (render && shotFrame) render->Invalidate();
+        if (render && (shotFrame || DevOverlay::Drawing())) render->Invalidate();
         engine.Frame(dt);
+        if (render && render->LastFrameDrawn()) DevOverlay::Draw();
         if (settings.afterFrame) settings.afterFrame();
         ++framesRun;
         const bool drawn = !render || render->LastFrameDrawn();

@@ -49,6 +49,10 @@ public:
     Bitmap ReadPixels() const;
     bool SaveScreenshot(const std::string& path) const;
 
+    /// The SDL window and its GL context (the developer overlay draws into them).
+    SDL_Window* Native() const { return _window; }
+    void* Context() const { return _context; }
+
     /// The open window, if any (the renderer draws into it).
     static Window* Current() { return _current; }
 

@@ -15,6 +15,7 @@ void Canvas::Reflect(Reflector& r) {
     r.Field("sortOrder", sortOrder);
     r.Field("referenceResolution", referenceResolution);
     r.Field("matchWidthOrHeight", matchWidthOrHeight);
+    r.Field("fitInside", fitInside);
 }
 
 float Canvas::ScaleFactor(int w, int h) const {
@@ -22,6 +23,7 @@ float Canvas::ScaleFactor(int w, int h) const {
     float m = Clamp01(matchWidthOrHeight);
     float lw = std::log2(static_cast<float>(std::max(1, w)) / rw);
     float lh = std::log2(static_cast<float>(std::max(1, h)) / rh);
+    if (fitInside) return std::exp2(std::min(lw, lh));
     return std::exp2(Lerp(lw, lh, m));
 }
 

@@ -31,7 +31,10 @@ const char* CommandLine::Usage() {
            "                        each before the level, and on the map after it\n"
            "  --realtime            headless frames paced to the clock (for recording sound)\n"
            "  --wave FILE           write the game's sound to a wave file (implies --realtime)\n"
-           "  --log-times FILE      also write the log to FILE, each line with the game's clock\n";
+           "  --log-times FILE      also write the log to FILE, each line with the game's clock\n"
+           "  --developer           developer tools: the inspector (F1), the debug menu, the level debug panel (F2)\n"
+           "  --edit LEVEL          open a level source (an id such as w01_03, or a .json path) in the level editor\n"
+           "  --level-root DIR      look for level scenes in DIR first (the editor's builds)\n";
 }
 
 template <class T> static bool ParseNumber(const char* s, T& out) {
@@ -65,6 +68,11 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             if (value(c.wave)) c.realtime = true;
         }
         else if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--developer") c.developer = true;
+        else if (a == "--edit") {
+            if (value(c.edit)) c.developer = true;
+        }
+        else if (a == "--level-root") value(c.levelRoot);
         else if (a == "--frames") {
             int n = 0;
             if (value(v) && ParseNumber(v.c_str(), n) && n >= 0) c.frames = n;

@@ -34,6 +34,12 @@ struct CommandLine {
     bool fullscreen = false;
     bool stats = false;
     bool help = false;
+    /// Developer tools: the inspector (F1), the debug menu and the level debug panel.
+    bool developer = false;
+    /// Open this level source (an id from levels/ or a path to a .json source) in the level editor.
+    std::string edit;
+    /// A folder searched first for scenes (the level editor's builds of the levels it edits).
+    std::string levelRoot;
     std::vector<std::string> errors;
 
     /// Parses argv; unknown or incomplete options are collected in errors.

@@ -2,26 +2,55 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/dev/DevOverlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Resources.h"
 #include "engine/ui/UISystem.h"
 #include "game/app/CommandLine.h"
 #include "game/autopilot/Autoplay.h"
 #include "game/core/Boot.h"
 #include "game/core/CheckFramework.h"
+#include "game/devtools/DeveloperMode.h"
+#include "game/devtools/Inspector.h"
+#include "game/editor/LevelEditor.h"
 #include "game/state/WorldConfigService.h"
 
 namespace lw {
 
 namespace {
 std::unique_ptr<Autoplay> autoplay;
+std::unique_ptr<LevelEditor> editor;
+std::unique_ptr<Inspector> inspector;
+
+// --edit: the level editor in the window, no boot scene; a play from the cursor runs the level's scene alone.
+int BootEditor(const CommandLine& cmd) {
+    std::filesystem::path source = LevelEditor::FindSource(cmd.edit);
+    if (source.empty()) {
+        std::fprintf(stderr, "lanternwing: no level source for %s (an id from levels/ or a .json file)\n", cmd.edit.c_str());
+        return 2;
+    }
+    if (!DevOverlay::Started()) {
+        std::fprintf(stderr, "lanternwing: the level editor needs a window with a desktop GL context\n");
+        return 2;
+    }
+    editor = std::make_unique<LevelEditor>();
+    std::string error;
+    if (!editor->Open(source, error)) {
+        std::fprintf(stderr, "lanternwing: %s\n", error.c_str());
+        editor.reset();
+        return 2;
+    }
+    return 0;
+}
 
 bool KnownDifficulty(const std::string& d) {
     return d.empty() || d == "default" || d == "easy" || d == "hard" || d == "explorer";
@@ -91,6 +120,18 @@ int BootGame(Engine& engine, const CommandLine& cmd, AppSettings& app) {
         std::fprintf(stderr, "lanternwing: cannot record to %s\n", cmd.record.c_str());
         return 2;
     }
+    if (!cmd.levelRoot.empty()) {
+        // The editor's builds of the levels it edits are found before the ones the build baked.
+        std::vector<std::string> roots = Resources::Roots();
+        roots.insert(roots.begin(), cmd.levelRoot);
+        Resources::SetRoots(roots);
+    }
+    if (cmd.developer && cmd.render) {
+        DevOverlay::Start();
+        DeveloperMode::enabled = true;
+        if (DevOverlay::Started()) inspector = std::make_unique<Inspector>();
+    }
+    if (!cmd.edit.empty()) return BootEditor(cmd);
     if (cmd.solo) return BootSolo(engine, cmd);
     CommandLine boot = cmd;
     if (!cmd.autoplay.empty()) {
@@ -114,6 +155,9 @@ int BootGame(Engine& engine, const CommandLine& cmd, AppSettings& app) {
 
 int FinishGame(Engine&, const CommandLine&) {
     Input::StopRecording();
+    editor.reset();
+    inspector.reset();
+    DevOverlay::Shutdown();
     if (!autoplay) return 0;
     std::printf("%s\n", autoplay->Summary().c_str());
     int code = autoplay->ExitCode();

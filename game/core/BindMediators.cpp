@@ -6,6 +6,8 @@
 #include "game/core/InitView.h"
 #include "game/gameplay/LevelDarkOverlayMediator.h"
 #include "game/gameplay/LevelDarkOverlayView.h"
+#include "game/gameplay/LevelDebugMediator.h"
+#include "game/gameplay/LevelDebugView.h"
 #include "game/gameplay/LevelEndMediator.h"
 #include "game/gameplay/LevelEndView.h"
 #include "game/gameplay/LevelMediator.h"
@@ -24,6 +26,8 @@
 #include "game/ui/CreditsView.h"
 #include "game/ui/CutsceneMediator.h"
 #include "game/ui/CutsceneView.h"
+#include "game/ui/DebugMediator.h"
+#include "game/ui/DebugView.h"
 #include "game/ui/DifficultyMediator.h"
 #include "game/ui/DifficultyView.h"
 #include "game/ui/HomeMediator.h"
@@ -97,6 +101,8 @@ void BindMediators::Execute() {
     b.Bind<SwarmView, SwarmMediator>();
     b.Bind<RespawnSpotView, RespawnSpotMediator>();
     b.Bind<LevelDarkOverlayView, LevelDarkOverlayMediator>();
+    b.Bind<LevelDebugView, LevelDebugMediator>();
+    b.Bind<DebugView, DebugMediator>();
     // Bound last, so the rating prompt of every fifth start has a mediator that shows it.
     b.Bind<RateUsView, RateUsMediator>();
 }

@@ -102,6 +102,10 @@ float ReadFloat(const json& j, const char* key, float fallback) {
     return (it != j.end() && it->is_number()) ? it->get<float>() : fallback;
 }
 
+/// How far terrain edges fade out (world units): one to three pixels at the sizes the game runs at, so outlines
+/// are smooth without looking blurred.
+constexpr float TERRAIN_SOFT_EDGE = 0.035f;
+
 /// A terrain strip: the filled mesh between the curve and its base, and the curve as an edge outline.
 json TerrainObject(const std::string& name, const Outline& outline, float base, Color color, float samplesPerUnit,
                    std::vector<Vec2>& edgeOut) {
@@ -117,6 +121,9 @@ json TerrainObject(const std::string& name, const Outline& outline, float base, 
     s.uvProportional = true;
     s.color = color;
     SplineMeshData mesh = GenerateSplineMesh(spline, s);
+    float minX = anchors.front().x;
+    for (const Vec2& a : anchors) minX = std::min(minX, a.x);
+    AppendSoftEdge(mesh, mesh.edge, false, base, TERRAIN_SOFT_EDGE, color, {minX, base});
     json vertices = json::array(), uv = json::array(), colors = json::array(), edge = json::array();
     for (auto& v : mesh.vertices) vertices.push_back(Vec3Json(v));
     for (auto& t : mesh.uv) uv.push_back(json::array({t.x, t.y}));
@@ -141,7 +148,7 @@ json TerrainObject(const std::string& name, const Outline& outline, float base, 
              {{"type", "TerrainMesh"},
               {"fields", {{"vertices", vertices}, {"uv", uv}, {"colors", colors}, {"triangles", mesh.triangles}}}},
              {{"type", "MeshRenderer"},
-              {"fields", {{"sortingLayerName", "Midground"}, {"sortingOrder", 0}, {"shader", "Unlit/Color"}}}},
+              {"fields", {{"sortingLayerName", "Midground"}, {"sortingOrder", 0}, {"shader", "Lanternwing/Terrain"}}}},
              {{"type", "EdgeCollider2D"}, {"fields", {{"points", edge}}}},
          })}};
 }
@@ -208,6 +215,14 @@ json ShapeObject(const std::string& name, const std::vector<Vec2>& pts, bool smo
             tris.push_back(k++);
         }
     }
+    SplineMeshData fringe;
+    AppendSoftEdge(fringe, outline, true, 0, TERRAIN_SOFT_EDGE, color, {0, 0});
+    for (size_t i = 0; i < fringe.vertices.size(); ++i) {
+        vertices.push_back({fringe.vertices[i].x, fringe.vertices[i].y, 0});
+        uv.push_back({fringe.uv[i].x, fringe.uv[i].y});
+        colors.push_back(ColorJson(fringe.colors[i]));
+    }
+    for (uint32_t t : fringe.triangles) tris.push_back(k + static_cast<int>(t));
     json edge = json::array();
     for (const Vec2& v : outline) edge.push_back({v.x, v.y});
     if (!outline.empty()) edge.push_back({outline.front().x, outline.front().y});
@@ -218,7 +233,7 @@ json ShapeObject(const std::string& name, const std::vector<Vec2>& pts, bool smo
                  {{"type", "TerrainMesh"},
                   {"fields", {{"vertices", vertices}, {"uv", uv}, {"colors", colors}, {"triangles", tris}}}},
                  {{"type", "MeshRenderer"},
-                  {"fields", {{"sortingLayerName", "Midground"}, {"sortingOrder", 0}, {"shader", "Unlit/Color"}}}},
+                  {"fields", {{"sortingLayerName", "Midground"}, {"sortingOrder", 0}, {"shader", "Lanternwing/Terrain"}}}},
                  {{"type", "EdgeCollider2D"}, {"fields", {{"points", edge}}}},
              })}};
 }

@@ -13,6 +13,7 @@ void RegisterLevelLayers() {
     Layers::SetName(LevelLayers::LIGHT, "Light");
     Layers::SetName(LevelLayers::GUIDE, "Guide");
     Layers::SetName(LevelLayers::SWARM, "Swarm");
+    Layers::SetName(LevelLayers::GUIDE_FRONT, "GuideFront");
     // A swarm of 40 would otherwise be hundreds of wisp-against-wisp trigger pairs every step.
     PhysicsWorld::SetDefaultLayerCollision(LevelLayers::SWARM, LevelLayers::SWARM, false);
 }

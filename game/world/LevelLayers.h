@@ -11,6 +11,8 @@ struct LevelLayers final {
     static constexpr int LIGHT = 12;         // "Light": light meshes drawn only into the light map
     static constexpr int GUIDE = 13;         // "Guide": the guide and its swarm
     static constexpr int SWARM = 14;         // "Swarm": the wisps' collision layer; wisps never touch each other
+    static constexpr int GUIDE_FRONT = 15;   // "GuideFront": the guide's body and face, drawn by the back camera
+                                             // over the light and the glow, so its own light never washes it out
 };
 
 /// Names the level layers and sets the collision matrix of level physics (idempotent); runs at start-up and

@@ -32,12 +32,7 @@ void MeshLightCameraBehaviour::Reflect(Reflector& r) {
 void MeshLightCameraBehaviour::Awake() {
     if (!levelSettings) levelSettings = Engine::Get().FindObjectOfType<LevelSettings>();
     if (levelSettings) _cameraDepth = static_cast<float>(levelSettings->CameraDepth);
-    auto& rs = Engine::Get().System<RenderSystem>();
-    LightMapSize quarter = LightMapSize::ForScreen(rs.ScreenWidth(), rs.ScreenHeight(), 4);
-    RenderTextureDesc desc;
-    desc.width = quarter.width;
-    desc.height = quarter.height;
-    ambientTexture = RenderTexture::Create(desc);
+    FollowScreenSize();
     settings = GetComponent<MeshLightSettings>();
     SetupCameras();
 }
@@ -95,7 +90,23 @@ CreateMeshLightmap* MeshLightCameraBehaviour::Lightmap() {
     return _lightmap;
 }
 
+void MeshLightCameraBehaviour::FollowScreenSize() {
+    // The glow's texture has the drawable's shape: after a resize, a fullscreen switch or a move to a screen of
+    // another density it is made again, before the ambient camera draws into it, so the glow stays on the
+    // creatures instead of being stretched to the old shape.
+    auto& rs = Engine::Get().System<RenderSystem>();
+    LightMapSize quarter = LightMapSize::ForScreen(rs.ScreenWidth(), rs.ScreenHeight(), 4);
+    if (ambientTexture && ambientTexture->Width() == quarter.width && ambientTexture->Height() == quarter.height)
+        return;
+    RenderTextureDesc desc;
+    desc.width = quarter.width;
+    desc.height = quarter.height;
+    ambientTexture = RenderTexture::Create(desc);
+    if (_ambientCamera) _ambientCamera->SetTargetTexture(ambientTexture);
+}
+
 void MeshLightCameraBehaviour::Update() {
+    FollowScreenSize();
     // Zooms of the main camera apply to the whole chain.
     if (!_silhouetteCamera || !_renderCamera) return;
     for (Camera* c : {_silhouetteCamera, _lightCamera, _backCamera, _ambientCamera})

@@ -52,6 +52,7 @@ public:
 
 private:
     void SetupCameras();
+    void FollowScreenSize();
     Camera& MakeChild(const char* name, float depth, uint32_t mask);
     void PrepareLight();
     void ReleasePrepared();

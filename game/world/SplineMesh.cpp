@@ -43,4 +43,47 @@ SplineMeshData GenerateSplineMesh(const BezierSpline& spline, const SplineMeshSe
     return d;
 }
 
+void AppendSoftEdge(SplineMeshData& mesh, const std::vector<Vec2>& outline, bool closed, float base, float width,
+                    Color color, Vec2 uvOrigin) {
+    const size_t n = outline.size();
+    if (n < 2 || width <= 0) return;
+    // A closed outline's winding tells which side its inside is: counter-clockwise (positive area) has the
+    // inside on the left of each edge.
+    float area = 0;
+    if (closed)
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 a = outline[i], b = outline[(i + 1) % n];
+            area += a.x * b.y - b.x * a.y;
+        }
+    auto normalAt = [&](size_t i) {
+        const Vec2 prev = (closed || i > 0) ? outline[(i + n - 1) % n] : outline[i];
+        const Vec2 next = (closed || i + 1 < n) ? outline[(i + 1) % n] : outline[i];
+        Vec2 t = next - prev;
+        const float len = t.Length();
+        if (len <= 0) return Vec2{0, 0};
+        t = t / len;
+        Vec2 right{t.y, -t.x};
+        if (closed) return area > 0 ? right : -right;
+        // Open curve: away from the fill's side.
+        const float toFill = base - outline[i].y;
+        return right.y * toFill > 0 ? -right : right;
+    };
+    const Color clear{0, 0, 0, 0};
+    const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 p = outline[i], q = p + normalAt(i) * width;
+        mesh.vertices.push_back({p.x, p.y, 0});
+        mesh.vertices.push_back({q.x, q.y, 0});
+        mesh.uv.push_back(p - uvOrigin);
+        mesh.uv.push_back(q - uvOrigin);
+        mesh.colors.push_back(color);
+        mesh.colors.push_back(clear);
+    }
+    const size_t segments = closed ? n : n - 1;
+    for (size_t k = 0; k < segments; ++k) {
+        const uint32_t a = first + static_cast<uint32_t>(2 * k), b = first + static_cast<uint32_t>(2 * ((k + 1) % n));
+        mesh.triangles.insert(mesh.triangles.end(), {a, a + 1, b, b, a + 1, b + 1});
+    }
+}
+
 } // namespace lw

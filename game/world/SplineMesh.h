@@ -33,4 +33,13 @@ struct SplineMeshData {
 /// vertices (x, base), p, (x, base), p, ...; triangles (2k, 2k+1, 2k+2), (2k+2, 2k+1, 2k+3).
 SplineMeshData GenerateSplineMesh(const BezierSpline& spline, const SplineMeshSettings& settings);
 
+/// Appends a soft fringe along an outline to a filled mesh: a strip from each outline point (in `color`) out to
+/// the point pushed `width` away from the fill (transparent), so the shape's edge fades over a pixel or two
+/// instead of stepping from pixel to pixel, on screen and in the light map's silhouette alike. An open curve's
+/// fill lies between it and the height `base`, so the fringe goes the other way; a closed outline's winding
+/// tells its inside (`base` is unused). UVs are the vertex position minus
+/// uvOrigin, as the proportional UVs of the fill.
+void AppendSoftEdge(SplineMeshData& mesh, const std::vector<Vec2>& outline, bool closed, float base, float width,
+                    Color color, Vec2 uvOrigin);
+
 } // namespace lw

@@ -38,7 +38,9 @@ void SplineToMeshGenerator::GenerateMesh() {
 void SplineToMeshGenerator::SetColor(Color c) {
     color = c;
     if (auto* mesh = GetObject().GetComponent<TerrainMesh>()) {
-        mesh->colors.assign(mesh->vertices.size(), c);
+        // The soft fringe's clear far side stays clear.
+        mesh->colors.resize(mesh->vertices.size(), c);
+        for (Color& v : mesh->colors) v = v.a > 0 ? c : Color{0, 0, 0, 0};
         mesh->Apply();
     }
 }

@@ -540,5 +540,25 @@ TEST_F(InputTest, MalformedRecordingIsRefusedAndLiveInputStays) {
     std::filesystem::remove(file);
 }
 
+TEST(WindowPointTest, MousePointsBecomeDrawablePixelsOnEveryDensity) {
+    struct Case {
+        const char* name;
+        Vec2 point, window, drawable, expected;
+    };
+    const Case cases[] = {
+        {"same size", {100, 50}, {800, 600}, {800, 600}, {100, 549}},
+        {"double density", {100, 50}, {800, 600}, {1600, 1200}, {200, 1099}},
+        {"one and a half", {400, 300}, {1280, 720}, {1920, 1080}, {600, 629}},
+        {"top-left corner", {0, 0}, {800, 600}, {1600, 1200}, {0, 1199}},
+        {"no window size yet", {10, 10}, {0, 0}, {800, 600}, {10, 589}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec2 p = WindowPointToScreen(c.point, c.window, c.drawable);
+        EXPECT_FLOAT_EQ(p.x, c.expected.x);
+        EXPECT_FLOAT_EQ(p.y, c.expected.y);
+    }
+}
+
 } // namespace
 } // namespace lw::test

@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/Resources.h"
+#include "game/editor/LevelEditorModel.h"
 #include "game/world/LevelAssembler.h"
 #include "tests/fuzz/FuzzTarget.h"
 
@@ -59,6 +60,19 @@ LW_FUZZ_TARGET(level_source) {
     if (source.is_discarded()) return 0;
     LevelAssembly assembly = AssembleLevel(source, "fuzz");
     (void)assembly.scene.dump();
+    return 0;
+}
+
+// A level source opened in the level editor: what it would write back reads as the same source, and its items
+// and its expansion never fail on what the file holds.
+LW_FUZZ_TARGET(level_editor) {
+    const std::string path = fuzz::WriteFile("level.json", data, size);
+    LevelEditorModel model;
+    std::string error;
+    if (!model.Open(path, error)) return 0;
+    auto written = SourceJson::parse(model.Document().Text(), nullptr, false);
+    if (written.is_discarded() || written != model.Document().Source()) std::abort();
+    (void)model.Items().size();
     return 0;
 }
 

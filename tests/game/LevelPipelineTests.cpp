@@ -8,6 +8,47 @@
 namespace lw::test {
 namespace {
 
+TEST(SplineMeshTest, SoftEdgeFadesOutwardsAwayFromTheFill) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> outline;
+        bool closed;
+        float base;
+        Vec2 probe;   ///< a point of the outline
+        Vec2 outward; ///< the side the fringe must go to there
+    };
+    const std::vector<Vec2> line{{0, 0}, {1, 0}, {2, 0}};
+    const std::vector<Vec2> ccw{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    const std::vector<Vec2> cw{{0, 0}, {0, 2}, {2, 2}, {2, 0}};
+    const Case cases[] = {
+        {"floor: fill below, fringe up", line, false, -5, {1, 0}, {0, 1}},
+        {"ceiling: fill above, fringe down", line, false, 5, {1, 0}, {0, -1}},
+        {"closed counter-clockwise", ccw, true, 0, {2, 0}, {1, -1}},
+        {"closed clockwise", cw, true, 0, {0, 2}, {-1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplineMeshData d;
+        const Color ink{0.1f, 0.2f, 0.3f, 1};
+        AppendSoftEdge(d, c.outline, c.closed, c.base, 0.05f, ink, {0, 0});
+        const size_t n = c.outline.size();
+        ASSERT_EQ(d.vertices.size(), n * 2);
+        EXPECT_EQ(d.triangles.size(), (c.closed ? n : n - 1) * 6);
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(d.colors[2 * i], ink) << "the outline keeps the terrain's colour";
+            EXPECT_EQ(d.colors[2 * i + 1].a, 0) << "the fringe's far side is clear";
+            if (Vec2(d.vertices[2 * i].x, d.vertices[2 * i].y) != c.probe) continue;
+            const Vec2 step = Vec2(d.vertices[2 * i + 1].x, d.vertices[2 * i + 1].y) - c.probe;
+            EXPECT_NEAR(step.Length(), 0.05f, 1e-4);
+            EXPECT_GT(step.x * c.outward.x + step.y * c.outward.y, 0) << "away from the fill";
+        }
+        for (uint32_t t : d.triangles) EXPECT_LT(t, d.vertices.size());
+    }
+    SplineMeshData none;
+    AppendSoftEdge(none, {{0, 0}}, false, 0, 0.05f, Color::White(), {0, 0});
+    EXPECT_TRUE(none.vertices.empty()) << "one point has no edge";
+}
+
 TEST(SplineMeshTest, StripUnderTheCurveWithBaseVerticesFirst) {
     BezierSpline s = BezierSpline::Through({{0, 2}, {10, 4}, {20, 1}});
     SplineMeshSettings settings;
@@ -119,8 +160,9 @@ TEST(LevelAssemblerTest, BuildsTheSceneFromASource) {
     ASSERT_TRUE(floor);
     size_t edge = (*Component(*floor, "EdgeCollider2D"))["fields"]["points"].size();
     size_t vertices = (*Component(*floor, "TerrainMesh"))["fields"]["vertices"].size();
-    EXPECT_EQ(vertices, edge * 2);
-    EXPECT_EQ((*Component(*floor, "TerrainMesh"))["fields"]["triangles"].size(), (edge - 1) * 6);
+    // The fill under the curve, then its soft fringe along the curve: two strips of the same length.
+    EXPECT_EQ(vertices, edge * 4);
+    EXPECT_EQ((*Component(*floor, "TerrainMesh"))["fields"]["triangles"].size(), (edge - 1) * 12);
     EXPECT_TRUE(FindByName((*terrain)["children"], "Ceiling"));
     const json* spots = FindByName(objects, "CollectSpots");
     std::vector<std::string> ids;

@@ -343,13 +343,18 @@ TEST_F(PlayerPath, TheGateOpensOnlyForTheRightAnswerAndOnlyWebAddresses) {
 
 TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
     // The widest and the narrowest screens a phone or a monitor gives, at the height a child's finger was
-    // measured for: a button of 88 pixels at 720 rows is about 9 mm on a phone.
+    // measured for: a button of 88 pixels at 720 rows is about 9 mm on a phone. A square window, and a
+    // high-density drawable (twice the pixels of its window, as a fullscreen switch on such a screen gives).
     struct Size {
         const char* name;
         int w, h;
     };
-    const Size sizes[] = {{"4:3", 960, 720}, {"16:9", 1280, 720}, {"19.5:9", 1560, 720}, {"21:9", 1680, 720}};
-    auto check = [&](const char* screen, int buttons) {
+    const Size sizes[] = {{"4:3", 960, 720},   {"16:9", 1280, 720}, {"19.5:9", 1560, 720},
+                          {"21:9", 1680, 720}, {"1:1", 720, 720},   {"16:9 double density", 2560, 1440}};
+    // The rules a screen keeps: every button on screen and big enough for a finger; a panel for grown-ups may
+    // have smaller buttons, and the world map scrolls sideways, so only its height must fit.
+    enum Rule { Whole, OnScreen, Height };
+    auto check = [&](const char* screen, int buttons, Rule rule = Whole) {
         for (const Size& size : sizes) {
             engine->System<RenderSystem>().SetScreenSize(size.w, size.h);
             engine->System<UISystem>().Refresh();
@@ -357,14 +362,22 @@ TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
             for (Button* b : engine->FindObjectsOfType<Button>()) {
                 const UIRect r = UISystem::ScreenRectOf(*b);
                 const std::string where = std::string(screen) + " " + size.name + " " + b->GetObject().Name();
-                EXPECT_GE(std::min(r.width, r.height), 88.0f) << where;
-                EXPECT_GE(r.x, 0.0f) << where;
+                if (rule == Whole) {
+                    EXPECT_GE(std::min(r.width, r.height), 88.0f) << where;
+                }
+                if (rule != Height) {
+                    EXPECT_GE(r.x, 0.0f) << where;
+                    EXPECT_LE(r.x + r.width, static_cast<float>(size.w)) << where;
+                }
                 EXPECT_GE(r.y, 0.0f) << where;
-                EXPECT_LE(r.x + r.width, static_cast<float>(size.w)) << where;
                 EXPECT_LE(r.y + r.height, static_cast<float>(size.h)) << where;
                 ++checked;
             }
-            EXPECT_EQ(checked, buttons) << screen;
+            if (buttons >= 0) {
+                EXPECT_EQ(checked, buttons) << screen;
+            } else {
+                EXPECT_GT(checked, 0) << screen;
+            }
         }
         engine->System<RenderSystem>().SetScreenSize(1280, 720);
     };
@@ -381,6 +394,20 @@ TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
     // close button.
     check("home, side menu and gate", 4 + 7 + 10);
     Back();
+    Back();
+    Tap(ButtonNamed("SettingsButton"));
+    Frames(120);
+    check("settings", 5, OnScreen);
+    Back();
+    Frames(40);
+    Tap(ButtonNamed("WorldmapButton"));
+    ASSERT_TRUE(RunUntil([&] { return Loaded("05_Worldmap"); }, 600)) << Joined();
+    Frames(60);
+    check("world map", -1, Height);
+    SceneSwitchDef home;
+    home.target = "04_Home";
+    SceneSwitch::Run(Context(), home);
+    ASSERT_TRUE(RunUntil([&] { return Loaded("04_Home"); })) << Joined();
 
     StartFirstLevelSkippingItsFilm();
     ASSERT_TRUE(RunUntil([&] { return engine->FindByName("PauseButton")->ActiveSelf(); }, 300));

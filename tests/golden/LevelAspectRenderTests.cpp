@@ -1,6 +1,7 @@
-// One frame of the test level in windows of three shapes (4:3, 16:9, 21:9) and after the window was resized
-// while the level ran: each against its looked-at golden, and the view filled to every edge (no band of
-// unpainted black where a camera or the light map stopped short of the window).
+// One frame of a real level (w01_03, its scene alone) in windows of three shapes (4:3, 16:9, 21:9) and after
+// the window was resized while the level ran: each against its looked-at golden, the view filled to every edge
+// (no band of unpainted black where a camera or the light map stopped short of the window), and the light
+// map's textures at half the drawable size, whatever shape the window has taken.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,10 @@
 #include <string>
 
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "game/core/CheckFramework.h"
+#include "game/world/LightMapPasses.h"
+#include "game/world/MeshLightCameraBehaviour.h"
 #include "tests/golden/GoldenImage.h"
 #include "tests/golden/RenderFixture.h"
 
@@ -30,10 +35,34 @@ protected:
             ASSERT_TRUE(window->Open(ws)) << "no GL context (is Mesa installed?)";
         }
         RenderFixture::SetUp();
+        CheckFramework::soloRun = true;
     }
     void TearDown() override {
+        CheckFramework::soloRun = false;
         window->SetSize(WIDTH, HEIGHT); // the window is shared by the render tests of this process
         RenderFixture::TearDown();
+    }
+    /// Runs frames with the guide flying on a steady press rhythm.
+    void Fly(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Input::InjectSpace(i % 9 < 4);
+            Frames(1);
+        }
+    }
+    /// The light map and the silhouette of the last frame are half the drawable size.
+    void ExpectLightMapsFollowTheScreen(const std::string& name) {
+        auto* lm = engine->FindObjectOfType<MeshLightCameraBehaviour>();
+        ASSERT_NE(lm, nullptr);
+        ASSERT_TRUE(lm->Lightmap() && lm->Lightmap()->Texture());
+        auto* sill = lm->SilhouetteCamera()->GetObject().GetComponent<CaptureLevelSilhouette>();
+        ASSERT_TRUE(sill && sill->Texture());
+        for (const auto& t : {lm->Lightmap()->Texture(), sill->Texture()}) {
+            EXPECT_EQ(t->Width(), window->Width() / 2) << name;
+            EXPECT_EQ(t->Height(), window->Height() / 2) << name;
+        }
+        ASSERT_TRUE(lm->AmbientTexture());
+        EXPECT_EQ(lm->AmbientTexture()->Width(), window->Width() / 4) << name << ": the glow at a quarter";
+        EXPECT_EQ(lm->AmbientTexture()->Height(), window->Height() / 4) << name;
     }
     static bool IsBlack(const uint8_t* p) { return p[0] + p[1] + p[2] == 0; }
     /// Checks the render against a golden and saves it when LW_ASPECT_RENDER_OUT names a folder.
@@ -64,19 +93,21 @@ TEST_F(LevelAspectRenderTest, TheLevelFillsEveryWindowShape) {
         window->SetSize(s.width, s.height);
         ASSERT_EQ(window->Width(), s.width);
         ASSERT_EQ(window->Height(), s.height);
-        ASSERT_NE(engine->Scenes().LoadScene("TestLevel"), nullptr);
-        Frames(200); // past the start glide
+        ASSERT_NE(engine->Scenes().LoadScene("w01_03"), nullptr);
+        Fly(200); // past the start glide
         Check(s.name);
+        ExpectLightMapsFollowTheScreen(s.name);
     }
 }
 
 TEST_F(LevelAspectRenderTest, AResizeWhileTheLevelRunsRedrawsAtTheNewShape) {
     window->SetSize(480, 270);
-    ASSERT_NE(engine->Scenes().LoadScene("TestLevel"), nullptr);
-    Frames(100);
+    ASSERT_NE(engine->Scenes().LoadScene("w01_03"), nullptr);
+    Fly(100);
     window->SetSize(320, 240);
-    Frames(100);
+    Fly(100);
     Check("level_resized_4x3");
+    ExpectLightMapsFollowTheScreen("level_resized_4x3");
 }
 
 } // namespace

@@ -42,7 +42,11 @@ void main() {
     vec2 p = v_uv * vec2(3.0, 1.5) - drift;
     float n = noise(p) * 0.65 + noise(p * 2.3 + 7.0) * 0.35;
     vec2 edge = abs(v_uv - 0.5) * 2.0 + (n - 0.5) * _EdgeDistort * 4.0;
-    float rim = (1.0 - smoothstep(0.3, 1.0, edge.x)) * (1.0 - smoothstep(0.15, 1.0, edge.y));
+    // The frayed rim, and under it a plain fade to nothing at the quad's own border: the noise may push the
+    // frayed edge outwards, but never up to the quad's straight sides.
+    vec2 border = abs(v_uv - 0.5) * 2.0;
+    float rim = (1.0 - smoothstep(0.3, 1.0, edge.x)) * (1.0 - smoothstep(0.15, 1.0, edge.y)) *
+                (1.0 - smoothstep(0.8, 1.0, border.x)) * (1.0 - smoothstep(0.7, 1.0, border.y));
     float a = clamp(n * rim * _Intensity, 0.0, 1.0) * _FogColor.a * v_color.a;
     fragColor = vec4(_FogColor.rgb * v_color.rgb, a);
 }
