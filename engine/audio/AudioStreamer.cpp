@@ -215,6 +215,16 @@ void AudioStreamer::PumpAll() {
         s->Pump();
 }
 
+void AudioStreamer::PumpAll(std::vector<std::shared_ptr<StreamVoice>>& reuse) {
+    {
+        std::lock_guard lock(_mutex);
+        reuse.assign(_streams.begin(), _streams.end());
+    }
+    for (auto& s : reuse)
+        s->Pump();
+    reuse.clear(); // keeps the room, lets the streams go
+}
+
 void AudioStreamer::StopAll() {
     for (auto& s : Snapshot())
         Stop(s);
@@ -231,6 +241,8 @@ void AudioStreamer::EnsureThread() {
 }
 
 void AudioStreamer::Run() {
+    // The list of streams to pump, kept between wake-ups so the thread allocates nothing while it plays.
+    std::vector<std::shared_ptr<StreamVoice>> pumping;
     // A chunk lasts about 190 ms; waking every 20 ms keeps the queue full with a wide margin.
     while (true) {
         {
@@ -238,7 +250,7 @@ void AudioStreamer::Run() {
             _wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return _quit; });
             if (_quit) return;
         }
-        PumpAll();
+        PumpAll(pumping);
     }
 }
 

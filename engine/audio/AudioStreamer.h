@@ -84,6 +84,8 @@ public:
 
 private:
     void Run();
+    /// PumpAll through a list the caller keeps (no allocation once it has room for every stream).
+    void PumpAll(std::vector<std::shared_ptr<StreamVoice>>& reuse);
     void EnsureThread();
     std::vector<std::shared_ptr<StreamVoice>> Snapshot() const;
 

@@ -39,6 +39,9 @@ public:
 
     /// The registered type name (scene files use it).
     virtual const char* TypeName() const = 0;
+    /// One address per component class (the same in every file of the program): an exact type test without
+    /// a dynamic_cast, for look-ups of final component classes.
+    virtual const void* TypeKey() const { return nullptr; }
     /// Which per-step hooks the type overrides (bits of ComponentHook); the engine skips the others.
     virtual uint32_t HookMask() const { return ~0u; }
     /// Declares the fields by name for loading, copying and inspection.
@@ -117,6 +120,11 @@ template <class T> constexpr uint32_t HookMaskOf() {
 public:                                                                                                              \
     static constexpr const char* TYPE_NAME = #T;                                                                     \
     const char* TypeName() const override { return TYPE_NAME; }                                                      \
+    static const void* StaticTypeKey() {                                                                             \
+        static const char key = 0;                                                                                   \
+        return &key;                                                                                                 \
+    }                                                                                                                \
+    const void* TypeKey() const override { return StaticTypeKey(); }                                                \
     uint32_t HookMask() const override { return ::lw::HookMaskOf<T>(); }
 
 } // namespace lw

@@ -53,10 +53,20 @@ public:
     Component* AddComponentByName(std::string_view typeName);
 
     template <class T> T* GetComponent() const {
-        for (auto& c : _components)
-            if (!PendingDestroy(*c))
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if constexpr (OwnTypeKey<T>()) {
+            // A final class matches only itself: compare the class keys instead of casting.
+            const void* key = T::StaticTypeKey();
+            using C = std::conditional_t<sizeof(T) != 0, Component, void>; // complete where T is used
+            for (auto& c : _components)
+                if (static_cast<const C*>(c.get())->TypeKey() == key && !PendingDestroy(*c))
+                    return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (auto& c : _components)
+                if (!PendingDestroy(*c))
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
@@ -91,6 +101,13 @@ public:
     const std::shared_ptr<LifeToken>& Life() const { return _life; }
 
 private:
+    /// True for a final component class that declares its own key (not one inherited from a base class).
+    template <class T> static constexpr bool OwnTypeKey() {
+        if constexpr (std::is_final_v<T> && requires { T::StaticTypeKey(); })
+            return std::is_same_v<decltype(&T::TypeKey), const void* (T::*)() const>;
+        else
+            return false;
+    }
     static bool PendingDestroy(const Component& c);
     friend class Engine;
     friend class Scene;

@@ -14,6 +14,7 @@ static uint64_t NextVersion() {
 
 void Transform::MarkDirty() {
     _dirty = true;
+    _inverseDirty = true;
     _version = NextVersion();
     for (Transform* c : _children) c->MarkDirty();
 }
@@ -43,6 +44,15 @@ const Mat4& Transform::LocalToWorld() const {
         _dirty = false;
     }
     return _localToWorld;
+}
+
+const Mat4& Transform::WorldToLocal() const {
+    const Mat4& m = LocalToWorld();
+    if (_inverseDirty) {
+        _worldToLocal = m.Inverse();
+        _inverseDirty = false;
+    }
+    return _worldToLocal;
 }
 
 Vec3 Transform::Position() const {

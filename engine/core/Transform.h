@@ -38,7 +38,8 @@ public:
     Vec3 LossyScale() const;
 
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    /// The inverse of LocalToWorld, kept until the transform or a parent changes.
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint(world); }
     Vec3 TransformDirection(Vec3 local) const { return LocalToWorld().MultiplyVector(local).Normalized(); }
@@ -74,7 +75,9 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable Mat4 _localToWorld;
+    mutable Mat4 _worldToLocal;
     mutable bool _dirty = true;
+    mutable bool _inverseDirty = true;
     uint64_t _version = 0;
 };
 

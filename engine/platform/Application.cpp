@@ -38,6 +38,17 @@ double ProcessCpuSeconds() {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
+bool IsPlayerInput(Uint32 type) {
+    switch (type) {
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+    case SDL_CONTROLLERAXISMOTION: case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP:
+    case SDL_JOYAXISMOTION: case SDL_JOYBUTTONDOWN: case SDL_JOYBUTTONUP: case SDL_JOYHATMOTION:
+        return true;
+    default: return false;
+    }
+}
 long framesRun = 0;
 bool started = false;
 Window window;
@@ -101,6 +112,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
     if (render) render->SetRenderOnChange(!headless);
     std::optional<FrameStats> stats;
     if (settings.stats) stats.emplace(Allocations::Counted());
+    auto lastInput = Clock::now();
     while (!quit && !engine.QuitRequested() && (settings.frames < 0 || framesRun < settings.frames)) {
         auto frameStart = Clock::now();
         const double cpuStart = stats ? ProcessCpuSeconds() : 0;
@@ -124,6 +136,7 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
                 break;
             default: break;
             }
+            if (IsPlayerInput(e.type)) lastInput = Clock::now();
             // What a developer panel takes (a click on its window, typing) the game does not see.
             if (DevOverlay::HandleEvent(e)) continue;
             // Copy: a handler may register or remove handlers.
@@ -142,6 +155,8 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
         // The frame that writes the screenshot is always drawn.
         const bool shotFrame = !settings.screenshot.empty() && settings.frames >= 0 && framesRun + 1 >= settings.frames;
         if (render && (shotFrame || DevOverlay::Drawing())) render->Invalidate();
+        if (render)
+            render->SetPlayerIdleSeconds(std::chrono::duration<double>(Clock::now() - lastInput).count());
         engine.Frame(dt);
         if (render && render->LastFrameDrawn()) DevOverlay::Draw();
         if (settings.afterFrame) settings.afterFrame();
@@ -176,12 +191,16 @@ int Application::Run(Engine& engine, const AppSettings& settings) {
         restingFrames = drawn ? 0 : restingFrames + 1;
         // Headless runs go as fast as they can, unless they are paced to the clock (recording the sound).
         if (headless && !settings.realTime) continue;
-        if (restingFrames >= 2) {
-            // At rest: sleep until input arrives or the idle tick is due (routines, audio and the fixed
-            // step still advance by the real time that passed).
-            SDL_WaitEventTimeout(nullptr, IDLE_TICK_MS);
-        } else if (!window.HasVsync() || !drawn) {
-            // Never run unthrottled: without vsync (or without a swap to wait on) the loop sleeps to 60 fps.
+        const double due = render ? render->SecondsUntilDue() : 0;
+        if (restingFrames >= 2 || due > 0) {
+            // At rest: sleep until input arrives, the idle tick or a held-back frame is due (routines, audio
+            // and the fixed step still advance by the real time that passed).
+            int ms = IDLE_TICK_MS;
+            if (due > 0) ms = std::clamp(static_cast<int>(due * 1000.0 + 0.5), 1, IDLE_TICK_MS);
+            SDL_WaitEventTimeout(nullptr, ms);
+        } else {
+            // Never run unthrottled, even with vsync on: some displays (virtual ones, some compositors) accept
+            // a swap interval and still return at once; with a real vsync the swap has waited already.
             auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(TARGET_FRAME_TIME));
             std::this_thread::sleep_until(target);

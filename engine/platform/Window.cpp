@@ -42,7 +42,9 @@ bool Window::Open(const WindowSettings& settings) {
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // No depth buffer: every pass of the game draws in order with the depth test off, and a depth buffer
+        // the size of the window would only cost memory and clears.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings.width, settings.height, flags);
         if (!_window) continue;

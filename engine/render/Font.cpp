@@ -5,23 +5,38 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <fstream>
+
 #include "engine/core/Log.h"
 
 namespace lw {
 
 std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const std::string& path, int faceIndex, int id) {
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), faceIndex, &face) != 0) {
+    if (!library || !std::ifstream(path, std::ios::binary).good()) {
         Log::Error("[Font::Open] Cannot open {0} face {1}", path, faceIndex);
         return nullptr;
     }
     std::unique_ptr<Font> f(new Font());
-    f->_face = face;
+    f->_library = library;
     f->_path = path;
+    f->_faceIndex = faceIndex;
     f->_id = id;
-    f->SetSize(32);
-    f->_hb = hb_ft_font_create_referenced(face);
     return f;
+}
+
+bool Font::Ready() const {
+    if (_face) return true;
+    if (_tried) return false;
+    _tried = true;
+    FT_Face face = nullptr;
+    if (FT_New_Face(_library, _path.c_str(), _faceIndex, &face) != 0) {
+        Log::Error("[Font::Open] Cannot open {0} face {1}", _path, _faceIndex);
+        return false;
+    }
+    _face = face;
+    FT_Set_Pixel_Sizes(_face, 0, static_cast<FT_UInt>(_size));
+    _hb = hb_ft_font_create_referenced(face);
+    return true;
 }
 
 Font::~Font() {
@@ -30,27 +45,37 @@ Font::~Font() {
 }
 
 bool Font::HasGlyph(uint32_t codepoint) const {
-    return FT_Get_Char_Index(_face, codepoint) != 0;
+    return Ready() && FT_Get_Char_Index(_face, codepoint) != 0;
+}
+
+hb_font_t* Font::ShapingFont() const {
+    Ready();
+    return _hb;
 }
 
 void Font::SetSize(int size) {
     if (size == _size) return;
     _size = size;
+    if (!_face) return; // applied when the face is read
     FT_Set_Pixel_Sizes(_face, 0, static_cast<FT_UInt>(size));
     if (_hb) hb_ft_font_changed(_hb);
 }
 
 float Font::Ascender() const {
+    if (!Ready()) return 0;
     return static_cast<float>(_face->size->metrics.ascender) / 64.0f;
 }
 float Font::Descender() const {
+    if (!Ready()) return 0;
     return static_cast<float>(_face->size->metrics.descender) / 64.0f;
 }
 float Font::LineHeight() const {
+    if (!Ready()) return 0;
     return static_cast<float>(_face->size->metrics.height) / 64.0f;
 }
 
 bool Font::Rasterize(uint32_t glyphIndex, GlyphBitmap& out) {
+    if (!Ready()) return false;
     if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_DEFAULT) != 0) return false;
     if (FT_Render_Glyph(_face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
     const FT_Bitmap& bm = _face->glyph->bitmap;

@@ -1,6 +1,7 @@
 #pragma once
 // Font: one face of a font file (FreeType) with its HarfBuzz shaping font. Sizes are pixels per em;
-// shaping results and metrics are in pixels.
+// shaping results and metrics are in pixels. The face is read on first use: a fallback font that no text
+// needs (the CJK faces behind a Latin text) costs no memory.
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,8 @@ struct GlyphBitmap {
 
 class Font final {
 public:
-    /// The face at index of a font file; null (and a logged error) when it cannot be opened.
+    /// The face at index of a font file; null (and a logged error) when the file cannot be read. A face the
+    /// file turns out not to hold is logged on first use and then has no glyphs.
     static std::unique_ptr<Font> Open(FT_LibraryRec_* library, const std::string& path, int faceIndex, int id);
     ~Font();
     Font(const Font&) = delete;
@@ -32,10 +34,12 @@ public:
 
     int Id() const { return _id; }
     const std::string& Path() const { return _path; }
+    /// Whether the face has been read (it is on first use).
+    bool IsRead() const { return _face != nullptr; }
     bool HasGlyph(uint32_t codepoint) const;
     /// Prepares the face for shaping and rasterising at size pixels per em.
     void SetSize(int size);
-    hb_font_t* ShapingFont() const { return _hb; }
+    hb_font_t* ShapingFont() const;
     /// Ascender and descender (negative) and line height of the current size, in pixels.
     float Ascender() const;
     float Descender() const;
@@ -45,11 +49,17 @@ public:
 
 private:
     Font() = default;
-    FT_FaceRec_* _face = nullptr;
-    hb_font_t* _hb = nullptr;
+    /// Reads the face the first time it is needed; false when it cannot be read.
+    bool Ready() const;
+
+    FT_LibraryRec_* _library = nullptr;
+    mutable FT_FaceRec_* _face = nullptr;
+    mutable hb_font_t* _hb = nullptr;
+    mutable bool _tried = false;
     std::string _path;
+    int _faceIndex = 0;
     int _id = 0;
-    int _size = 0;
+    int _size = 32;
 };
 
 } // namespace lw

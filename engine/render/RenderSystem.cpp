@@ -127,10 +127,19 @@ void RenderSystem::Render() {
             _drawn = false;
             return;
         }
+        if (HeldBackByRestingRate()) {
+            // Changed, but a resting screen waits for its next slot; the signature is not kept, so the
+            // frame is drawn as soon as it is due.
+            _drawn = false;
+            return;
+        }
         _signature = hash.value;
         _haveSignature = !animated;
     }
     _drawn = true;
+    _heldBack = false;
+    _forced = false;
+    _lastDrawn = Clock::now();
     _current = {};
     _depthClearValid = false;
     uint64_t switchesBefore = RenderTexture::Switches();
@@ -143,6 +152,22 @@ void RenderSystem::Render() {
     RenderTexture::EndFrame();
     _current.targetSwitches = static_cast<int>(RenderTexture::Switches() - switchesBefore);
     _last = _current;
+}
+
+bool RenderSystem::HeldBackByRestingRate() {
+    _heldBack = false;
+    if (_forced || _restingInterval <= 0 || _idleSeconds < RESTING_AFTER_SECONDS) return false;
+    const auto now = Clock::now();
+    if (now < _restingFrom) return false;
+    _heldInterval = _idleSeconds >= DEEP_REST_AFTER_SECONDS ? _restingInterval * 4 : _restingInterval;
+    _heldBack = now - _lastDrawn < std::chrono::duration<double>(_heldInterval);
+    return _heldBack;
+}
+
+double RenderSystem::SecondsUntilDue() const {
+    if (!_heldBack) return 0;
+    const double since = std::chrono::duration<double>(Clock::now() - _lastDrawn).count();
+    return std::max(0.0, _heldInterval - since);
 }
 
 void RenderSystem::DrawScene(Camera& camera) {
@@ -197,7 +222,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         RenderTextureDesc d;
         d.width = vw;
         d.height = vh;
-        d.depthBits = 24;
+        d.depthBits = 0; // nothing the game draws tests depth
         d.format = camera.allowHDR && target && target->Format() == RenderTextureFormat::DefaultHDR
                        ? RenderTextureFormat::DefaultHDR
                        : RenderTextureFormat::Default;

@@ -4,6 +4,7 @@
 // draw counters of the last frame. Nothing is drawn when the engine runs without rendering or without a
 // GL context.
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -64,10 +65,34 @@ public:
     /// Whether the last Render drew (false: it found nothing changed).
     bool LastFrameDrawn() const { return _drawn; }
     /// The next frame is drawn whatever it holds (the window was exposed or resized).
-    void Invalidate() { _haveSignature = false; }
+    void Invalidate() {
+        _haveSignature = false;
+        _forced = true;
+    }
     /// The window's colour under everything, cleared once per drawn frame unless the first camera that draws
     /// to the window clears all of it itself.
     void SetBackdrop(Color c) { _backdrop = c; }
+
+    /// Slow animation: a screen whose only movement is a slow loop (a menu's twinkling stars, a sleeping
+    /// character) asks for a lower drawing rate (frames a second; 0 = as fast as things change). It applies
+    /// once the player has left the game alone for RESTING_AFTER_SECONDS (SetPlayerIdleSeconds, from the
+    /// application loop), and drops to a quarter of it after DEEP_REST_AFTER_SECONDS: a changed frame is then
+    /// drawn only when its interval has passed since the last drawn one. Input brings the full rate back at
+    /// once. Render on change only.
+    /// graceSeconds: how long after the call the screen keeps its full rate, so its entrance plays smoothly.
+    void SetRestingFrameRate(double fps, double graceSeconds = RESTING_GRACE_SECONDS) {
+        _restingInterval = fps > 0 ? 1.0 / fps : 0.0;
+        _restingFrom = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(graceSeconds));
+    }
+    double RestingFrameRate() const { return _restingInterval > 0 ? 1.0 / _restingInterval : 0.0; }
+    /// Seconds since the player's last input.
+    void SetPlayerIdleSeconds(double seconds) { _idleSeconds = seconds; }
+    /// Seconds until a held-back frame is due (0 when none is held back).
+    double SecondsUntilDue() const;
+    static constexpr double RESTING_GRACE_SECONDS = 2.0;
+    static constexpr double RESTING_AFTER_SECONDS = 3.0;
+    static constexpr double DEEP_REST_AFTER_SECONDS = 10.0;
 
 private:
     void DrawScene(Camera& camera);
@@ -76,6 +101,10 @@ private:
     void ClearBackdropIfNeeded();
     void NoteDepthCleared(const void* target);
     bool DepthStillClear(const void* target) const;
+
+    using Clock = std::chrono::steady_clock;
+    /// True when this changed frame is held back by the resting rate.
+    bool HeldBackByRestingRate();
 
     std::vector<Camera*> _cameras;
     std::vector<Renderer*> _renderers;
@@ -103,6 +132,13 @@ private:
     };
     std::vector<Overlay> _overlays;
     int _nextOverlay = 1;
+    double _restingInterval = 0;
+    Clock::time_point _restingFrom{};
+    Clock::time_point _lastDrawn{};
+    double _idleSeconds = 0;
+    double _heldInterval = 0;
+    bool _heldBack = false;
+    bool _forced = false; // Invalidate: drawn even when a resting rate would hold the frame back
 };
 
 } // namespace lw

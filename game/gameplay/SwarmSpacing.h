@@ -10,6 +10,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/gameplay/SwarmWisp.h"
 
 namespace lw {
 
@@ -33,7 +36,8 @@ public:
     Vec2 Push(Vec2 self, std::span<const Vec2> neighbours, Vec2 guide) const;
 
 private:
-    std::vector<Vec2> _scratch;
+    Ref<SwarmWisp> _wisp;
+    Ref<Rigidbody2D> _body;
 };
 
 } // namespace lw

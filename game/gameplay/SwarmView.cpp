@@ -131,6 +131,21 @@ void SwarmView::CollectWisp(CollectableWisp& collectable) {
     _lightOutHeard = false;
 }
 
+std::span<const Vec2> SwarmView::WispPositions() {
+    const double t = Time::FixedTime();
+    const uint64_t frame = Time::FrameCount();
+    if (t != _positionsTime || frame != _positionsFrame || _positions.size() > wisps.size()) {
+        _positionsTime = t;
+        _positionsFrame = frame;
+        _positions.clear();
+        for (const Ref<Object>& w : wisps)
+            if (Object* o = w.Get()) _positions.push_back(o->GetTransform().Position().XY());
+        // Sorted along x, so each wisp looks only at the neighbours within its reach.
+        std::sort(_positions.begin(), _positions.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+    }
+    return _positions;
+}
+
 int SwarmView::NextGatherStep() const {
     if (gatherSounds.empty()) return -1;
     const bool inSeries = Time::GameTime() - _lastGather <= gatherSeriesGap;

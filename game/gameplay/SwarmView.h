@@ -7,6 +7,7 @@
 // again after a pause; a brighter one for a special wisp; a soft call when the light runs low and a sigh
 // when it goes out.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ public:
     bool ShouldNotifyLow() const { return _shouldNotifyLow; }
     /// The index into gatherSounds the next gathered wisp plays.
     int NextGatherStep() const;
+    /// Where every wisp of the swarm is, sorted by x, read once per physics step and shared by all of them
+    /// (positions only change in the step itself, so the wisps' spacing need not walk each other's transforms).
+    std::span<const Vec2> WispPositions();
 
 private:
     static constexpr float _spawnRadius = 0.5f;
@@ -89,6 +93,9 @@ private:
     bool _stopped = false;
     EventHandle _ranOutHandle = 0;
     bool _subscribed = false;
+    std::vector<Vec2> _positions;
+    double _positionsTime = -1;
+    uint64_t _positionsFrame = 0;
 };
 
 } // namespace lw

@@ -45,6 +45,9 @@ void SwarmWisp::UpdateColor(float lightStrength) {
     lw::WispParticles* particles = WispParticles.Get();
     if (!particles || !particles->CenterParticleSystem) return;
     const float v = Clamp(lightStrength, 0.0f, 1.0f);
+    // Called every physics step; the colour only needs work when the light has changed.
+    if (v == _colorLight) return;
+    _colorLight = v;
     const Color& d = darkWispParticleColor;
     const Color& l = lightWispColor;
     _centerColor = Color{d.r + (l.r - d.r) * v, d.g + (l.g - d.g) * v, d.b + (l.b - d.b) * v, d.a + (l.a - d.a) * v};

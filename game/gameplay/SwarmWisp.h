@@ -34,6 +34,7 @@ public:
 
 private:
     Color _centerColor{1, 1, 1, 1};
+    float _colorLight = -1; // the light the centre colour was last worked out for
 };
 
 } // namespace lw

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/audio/UISounds.h"
 
@@ -28,9 +29,17 @@ void HomeView::Start() {
     hook(settingsButton, &HomeView::OnSettings);
     hook(worldmapButton, &HomeView::OnWorldmap);
     if (startButton) Engine::Get().System<UISystem>().SetFocus(startButton.Get());
+    SetRestingRate(true);
+}
+
+void HomeView::SetRestingRate(bool on) {
+    // The sleeping creature and the twinkling stars are a slow loop: left alone, home draws them at a
+    // lower rate so an idle title screen costs next to nothing.
+    Engine::Get().System<RenderSystem>().SetRestingFrameRate(on ? RESTING_FPS : 0);
 }
 
 void HomeView::OnDestroy() {
+    SetRestingRate(false);
     for (auto& [button, handle] : _clicks) button->onClick.Unsubscribe(handle);
     _clicks.clear();
     UIScreenView::OnDestroy();
@@ -39,6 +48,7 @@ void HomeView::OnDestroy() {
 void HomeView::OnStart() {
     if (_startClicked) return;
     _startClicked = true;
+    SetRestingRate(false);
     PlayUISound(AudioId::StartAnimation);
     AnimationState* state = skeletonGraphic ? skeletonGraphic->State() : nullptr;
     if (!state) {
@@ -58,6 +68,7 @@ void HomeView::OnStart() {
 }
 
 void HomeView::Show() {
+    if (!_startClicked) SetRestingRate(true);
     FadeableCanvasGroup* fader = content.Get();
     if (!fader) {
         onShown.Raise();
@@ -67,11 +78,13 @@ void HomeView::Show() {
     fader->GetObject().SetActive(true);
     fader->FadeIn([this] {
         if (startButton) Engine::Get().System<UISystem>().SetFocus(startButton.Get());
+    SetRestingRate(true);
         onShown.Raise();
     });
 }
 
 void HomeView::Hide() {
+    SetRestingRate(false);
     FadeableCanvasGroup* fader = content.Get();
     if (!fader) {
         onHidden.Raise();

@@ -19,6 +19,9 @@ class HomeView final : public UIScreenView {
 public:
     static constexpr const char* WAKE_ANIMATION = "wake";
     static constexpr const char* AWAKE_ANIMATION = "awake";
+    /// Frames a second home draws once the player has left it alone for a while (a quarter of it when left
+    /// alone for long).
+    static constexpr double RESTING_FPS = 6;
 
     void Reflect(Reflector& r) override;
     void Start() override;
@@ -42,6 +45,8 @@ public:
     Event<> onStart, onSettings, onWorldmap;
 
 private:
+    void SetRestingRate(bool on);
+
     bool _startClicked = false;
     std::vector<std::pair<Button*, EventHandle>> _clicks;
 };

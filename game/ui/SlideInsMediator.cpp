@@ -19,6 +19,8 @@ void SlideInsMediator::OnRegister() {
         user.slideInAt = user.gameStarts;
         Dispatch(EventId::SAVE_USER_STATE);
     });
+    // The advert belongs to the home screen: it never stays over a film or a level.
+    AddContextListener(EventId::LOAD_LEVEL, [this] { view().Park(); });
     view().Setup(user.gameStarts, user.showSlideIn);
 }
 

@@ -37,6 +37,12 @@ void SlideInsView::Setup(int gameStarts, bool alreadyActive) {
     onShowSlideIn.Raise();
 }
 
+void SlideInsView::Park() {
+    if (!activeSlideIn) return;
+    activeSlideIn->Hide();
+    activeSlideIn = nullptr;
+}
+
 void SlideInsView::Close() {
     onClose.Raise();
     if (activeSlideIn) activeSlideIn->Hide();

@@ -21,6 +21,9 @@ public:
     void Setup(int gameStarts, bool alreadyActive);
     void OnMoreApps() { onMoreApps.Raise(); }
     void Close();
+    /// Moves an open slide-in out of the way when play begins, without closing it: it is still pending and
+    /// appears again in place on the next start.
+    void Park();
 
     Ref<SlideIn> apps;
     /// The slide-in's close button (scene data); its more-apps button is a QMPromoButton with its own gate.

@@ -41,6 +41,15 @@ Recorder& AddRecorder(Object& o, std::string label) {
     return r;
 }
 
+class Shape : public Component {
+    LW_COMPONENT(Shape)
+};
+class Round final : public Shape {
+    LW_COMPONENT(Round)
+};
+// Final, but without a key of its own: it must not be mistaken for its base.
+class Square final : public Shape {};
+
 class LifecycleTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -168,6 +177,39 @@ TEST_F(LifecycleTest, TransformKeepsWorldPlacementWhenAskedAndConvertsPoints) {
     EXPECT_NEAR(back.x, 3, 1e-4);
     EXPECT_NEAR(back.y, -1, 1e-4);
     EXPECT_NEAR(other.GetTransform().Rotation().z, 90, 1e-4);
+}
+
+TEST_F(LifecycleTest, TypedLookUpsTellFinalClassesFromTheirBase) {
+    Object& plain = engine->CreateObject("Plain");
+    plain.AddComponent<Shape>();
+    EXPECT_NE(plain.GetComponent<Shape>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<Round>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<Square>(), nullptr) << "a final class with the base's key";
+    Object& round = engine->CreateObject("Round");
+    round.AddComponent<Recorder>();
+    Round& r = round.AddComponent<Round>();
+    EXPECT_EQ(round.GetComponent<Round>(), &r);
+    EXPECT_EQ(round.GetComponent<Shape>(), &r) << "a base finds its final subclass";
+    EXPECT_EQ(round.GetComponent<Square>(), nullptr);
+    engine->Destroy(r);
+    EXPECT_EQ(round.GetComponent<Round>(), nullptr) << "a component on its way out is not found";
+}
+
+TEST_F(LifecycleTest, PointConversionsFollowAParentThatMovesAfterwards) {
+    Object& parent = engine->CreateObject("P");
+    Object& child = engine->CreateObject("C", &parent.GetTransform());
+    Transform& p = parent.GetTransform();
+    EXPECT_NEAR(p.InverseTransformPoint({5, 0, 0}).x, 5, 1e-4);
+    p.SetLocalPosition({2, 0, 0});
+    EXPECT_NEAR(p.InverseTransformPoint({5, 0, 0}).x, 3, 1e-4);
+    child.GetTransform().SetPosition({5, 1, 0});
+    EXPECT_NEAR(child.GetTransform().LocalPosition().x, 3, 1e-4);
+    p.SetLocalScale({2, 2, 1});
+    EXPECT_NEAR(p.InverseTransformPoint({6, 0, 0}).x, 2, 1e-4);
+    Object& grand = engine->CreateObject("G");
+    p.SetParent(&grand.GetTransform(), false);
+    grand.GetTransform().SetLocalPosition({0, 10, 0});
+    EXPECT_NEAR(p.InverseTransformPoint({2, 10, 0}).x, 0, 1e-4) << "a grandparent's move reaches the inverse";
 }
 
 } // namespace

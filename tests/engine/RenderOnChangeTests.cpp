@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
@@ -108,6 +110,50 @@ TEST_F(RenderOnChangeTests, UiChangesAndClockDrivenShadersDraw) {
         Frames(1);
         EXPECT_TRUE(rs.LastFrameDrawn()) << "frame " << i;
     }
+}
+
+TEST_F(RenderOnChangeTests, ARestingScreenDrawsItsAnimationAtItsLowerRateOnlyWhileThePlayerIsIdle) {
+    MakeCamera("Cam");
+    SpriteRenderer& quad = MakeQuad("Timed", RED, {0, 0, 0}, 2);
+    quad.SetSharedMaterial(std::make_shared<Material>(Shader::Create("Test/Timed", TIMED)));
+    auto& rs = engine->System<RenderSystem>();
+    rs.SetRenderOnChange(true);
+    rs.SetRestingFrameRate(5, 0);
+    rs.SetPlayerIdleSeconds(1);
+    Frames(2);
+    EXPECT_TRUE(rs.LastFrameDrawn()) << "a player at play sees every frame";
+    rs.SetPlayerIdleSeconds(RenderSystem::RESTING_AFTER_SECONDS);
+    Frames(1);
+    EXPECT_FALSE(rs.LastFrameDrawn()) << "idle: the next animated frame waits for its slot";
+    EXPECT_GT(rs.SecondsUntilDue(), 0.05);
+    EXPECT_LE(rs.SecondsUntilDue(), 0.2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(220));
+    Frames(1);
+    EXPECT_TRUE(rs.LastFrameDrawn()) << "drawn once its slot has come";
+    EXPECT_EQ(rs.SecondsUntilDue(), 0);
+    rs.SetPlayerIdleSeconds(RenderSystem::DEEP_REST_AFTER_SECONDS);
+    Frames(1);
+    EXPECT_FALSE(rs.LastFrameDrawn());
+    EXPECT_GT(rs.SecondsUntilDue(), 0.6) << "left alone for long: a quarter of the rate";
+    rs.Invalidate();
+    Frames(1);
+    EXPECT_TRUE(rs.LastFrameDrawn()) << "an exposed window (or a screenshot) is drawn at once";
+    rs.SetPlayerIdleSeconds(0);
+    Frames(1);
+    EXPECT_TRUE(rs.LastFrameDrawn()) << "input brings the full rate back at once";
+    // A screen still making its entrance keeps the full rate, and one that asks for none never waits.
+    rs.SetRestingFrameRate(5, 60);
+    rs.SetPlayerIdleSeconds(RenderSystem::DEEP_REST_AFTER_SECONDS);
+    Frames(1);
+    EXPECT_TRUE(rs.LastFrameDrawn());
+    rs.SetRestingFrameRate(0);
+    Frames(1);
+    EXPECT_TRUE(rs.LastFrameDrawn());
+    // A still picture is not drawn whatever the rate.
+    quad.SetEnabled(false);
+    Frames(2);
+    Frames(1);
+    EXPECT_FALSE(rs.LastFrameDrawn());
 }
 
 } // namespace

@@ -66,6 +66,20 @@ TEST(TextLayoutTests, FallbackChainFollowsTheLanguage) {
     EXPECT_EQ(Lay("a\xF4\x8F\xBF\xBD").missingCharacters, 1) << "a character no font has is counted";
 }
 
+TEST(TextLayoutTests, FallbackFacesAreReadOnlyWhenATextNeedsThem) {
+    // Each test runs in its own process: nothing has laid out text before.
+    const auto& chain = FontLibrary::Get().Chain("en");
+    ASSERT_GE(chain.size(), 2u);
+    TextSettings s;
+    s.language = "en";
+    EXPECT_EQ(Lay("Hello", s).missingCharacters, 0);
+    EXPECT_TRUE(chain[0]->IsRead());
+    for (size_t i = 1; i < chain.size(); ++i)
+        EXPECT_FALSE(chain[i]->IsRead()) << chain[i]->Path() << " read for a Latin text";
+    EXPECT_EQ(Lay("\xE5\xA4\x9C", s).missingCharacters, 0) << "a Han character comes from a CJK face";
+    EXPECT_TRUE(chain[1]->IsRead());
+}
+
 TEST(TextLayoutTests, WrapsAtSpacesBetweenCjkCharactersAndInsideLongWords) {
     TextSettings s;
     s.fontSize = 20;

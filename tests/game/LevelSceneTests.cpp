@@ -111,7 +111,12 @@ TEST_F(LevelSceneTest, SecondFailureAtTheSameLastWispSuperchargesTheTwoLastWisps
     light->RemoveLightValue(10);
     Frames(2);
     Get<Game>().standardWispsCollectedHistory.clear();
-    ASSERT_TRUE(RunUntil([&] { return engine->FindObjectOfType<LevelView>() != level; }));
+    // The fresh copy may well sit at the old one's address: tell them apart by their ids.
+    const uint64_t old = level->GetObject().InstanceId();
+    ASSERT_TRUE(RunUntil([&] {
+        auto* v = engine->FindObjectOfType<LevelView>();
+        return v && v->GetObject().InstanceId() != old;
+    }));
     WaitForLevel();
     EXPECT_EQ(Get<Game>().lastWispReachedId, "n02");
 }

@@ -253,11 +253,12 @@ protected:
         s.gameStarts = gameStarts - 1; // counted up by the start
         s.showSlideIn = showSlideIn;
         PreferenceStore::Default().SetString("KVS_user_state", s.ToJson());
-        StartContext();
+        ctx = &StartContext();
         engine->Scenes().LoadScene("02_PersistentUI", LoadSceneMode::Additive);
         popups = engine->FindObjectOfType<PopupsView>(true);
         slideIns = engine->FindObjectOfType<SlideInsView>(true);
     }
+    GameContext* ctx = nullptr;
     PopupsView* popups = nullptr;
     SlideInsView* slideIns = nullptr;
 };
@@ -294,6 +295,17 @@ TEST_F(PopupTest, PopupMovesInAndClosesWithoutAGate) {
     EXPECT_TRUE(openedLinks.empty());
     Frames(60);
     EXPECT_FALSE(popups->apps->GetObject().ActiveSelf());
+}
+
+TEST_F(PopupTest, SlideInLeavesWhenPlayBeginsAndStaysPending) {
+    Load(7);
+    ASSERT_NE(slideIns->activeSlideIn, nullptr);
+    Frames(120);
+    ctx->Dispatch(EventId::LOAD_LEVEL);
+    Frames(60);
+    EXPECT_FALSE(slideIns->apps->GetObject().ActiveSelf());
+    // Not closed by the player: the next start shows it again.
+    EXPECT_TRUE(Get<UserState>().showSlideIn);
 }
 
 TEST_F(PopupTest, SlideInLeftOpenReturnsInPlaceUntilClosed) {
