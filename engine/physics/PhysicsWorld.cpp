@@ -597,6 +597,9 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     if (len <= 0 || distance <= 0) return result;
     const b2Vec2 p1(origin.x, origin.y);
     const b2Vec2 p2 = p1 + (distance / len) * b2Vec2(direction.x, direction.y);
+    // A ray too short to move its end point in float (a tiny step far from the origin) hits nothing; Box2D
+    // refuses a ray of no length.
+    if ((p2 - p1).LengthSquared() <= 0.0f) return result;
     RayQuery q(layerMask, hitTriggers);
     _world->RayCast(&q, p1, p2);
     if (!q.hit) return result;

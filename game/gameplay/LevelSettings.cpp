@@ -1,7 +1,9 @@
 #include "game/gameplay/LevelSettings.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/Camera.h"
 
 namespace lw {
 
@@ -13,6 +15,13 @@ void LevelSettings::Reflect(Reflector& r) {
     r.Field("colorStartPercentage", colorStartPercentage);
     r.Field("zMin", zMin);
     r.Field("zMax", zMax);
+    r.Field("skyColor", skyColor);
+}
+
+void LevelSettings::Start() {
+    if (skyColor.a <= 0) return;
+    if (Object* camera = Engine::Get().FindWithTag("MainCamera"))
+        if (Camera* c = camera->GetComponent<Camera>()) c->backgroundColor = skyColor;
 }
 
 } // namespace lw

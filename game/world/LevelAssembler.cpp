@@ -413,6 +413,9 @@ LevelAssembly AssembleChecked(const json& original, const std::string& sourceNam
                                         {"colorStartPercentage", colorStart},
                                         {"zMin", zMin},
                                         {"zMax", zMax}}}}})}});
+    // A world's own sky behind its farthest art; without one the camera keeps the shared level colour.
+    if (palette.contains("sky"))
+        objects.back()["components"][0]["fields"]["skyColor"] = ColorJson(ReadColor(c, palette, "sky", Color::Black()));
 
     Vec2 start{0, 0};
     if (!src.contains("start") || !ReadVec2(src["start"], start)) c.Error("'start' [x, y] is missing");

@@ -577,6 +577,47 @@ void CurrentPiece(PieceContext& c) {
     c.at.x = x1;
 }
 
+// ---- World 4: the machine works ----
+
+void HopperPiece(PieceContext& c) {
+    // A tall hall of the works under a row of ore hoppers: each drops its rocks just ahead of whoever flies
+    // through the hopper's column, so the way is flown low and steady while the rocks come down in front,
+    // then over the heaps they leave on the floor.
+    float len = Num(c.piece, "length", 30), height = std::max(9.0f, Num(c.piece, "height", 9));
+    int hoppers = std::max(1, static_cast<int>(Num(c.piece, "hoppers", 2)));
+    Cursor a = c.at;
+    float x0 = a.x + 3, x1 = a.x + len - 3;
+    // The hall keeps the corridor's floor and lifts its roof to the hall's height.
+    float roof = a.floor + height;
+    c.FlowerAtEntrance(true);
+    c.w.Ceiling(x0, roof);
+    c.w.Floor(x0, a.floor);
+    std::vector<Vec2> line{{a.x, a.Mid()}};
+    float step = (x1 - x0 - 4) / static_cast<float>(hoppers);
+    for (int i = 0; i < hoppers; ++i) {
+        // The trigger column spans the hall; its rocks hang 1.7-3.7 units ahead of it, just under the roof.
+        float x = x0 + 2 + step * (static_cast<float>(i) + 0.3f);
+        c.w.Ceiling(x + 2.6f, roof);
+        c.w.Place("FallingRocks", {x, roof - 4.45f});
+        // An ore trough under the hopper catches its rocks, so they stay where they fell and do not roll on.
+        c.w.Floor(x + 0.4f, a.floor);
+        c.w.Floor(x + 1.4f, a.floor - 1.3f);
+        c.w.Floor(x + 4.0f, a.floor - 1.3f);
+        c.w.Floor(x + 5.0f, a.floor);
+        line.push_back({x - 1.5f, a.floor + height * 0.45f});
+        line.push_back({x + 5.5f, a.floor + height * 0.55f});
+    }
+    c.w.Ceiling(x1, roof);
+    c.w.Floor(x1, a.floor);
+    c.w.Floor(a.x + len, a.floor);
+    c.w.Ceiling(a.x + len, a.ceiling);
+    c.w.Passage("hopper", x0, x1);
+    line.push_back({a.x + len, a.Mid()});
+    c.SpecialIfWanted({x1 - 1.5f, roof - 1.2f}, false);
+    c.Line(line);
+    c.at.x += len;
+}
+
 // ---- cave pieces: falling rocks and light beams ----
 
 void RocksPiece(PieceContext& c) {
@@ -659,6 +700,7 @@ const std::map<std::string, std::function<void(PieceContext&)>>& Pieces() {
         {"shaft", ShaftPiece},   {"gate", GatePiece},   {"cave", CavePiece},           {"basin", BasinPiece},
         {"waterfall", WaterfallPiece}, {"reverse", ReversePiece}, {"zoom", ZoomPiece}, {"finale", FinalePiece},
         {"current", CurrentPiece},
+        {"hopper", HopperPiece},
         {"rocks", RocksPiece},   {"beams", BeamsPiece},
     };
     return pieces;
@@ -676,7 +718,7 @@ void Append(json& source, const char* key, const json& items) {
 const std::vector<std::string>& CoursePieceKinds() {
     static const std::vector<std::string> kinds = {"start", "run",       "chamber", "fork", "shaft", "gate",
                                                    "cave",  "basin",     "waterfall", "reverse", "zoom", "finale",
-                                                   "current", "rocks", "beams"};
+                                                   "current", "hopper", "rocks", "beams"};
     return kinds;
 }
 

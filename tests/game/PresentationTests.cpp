@@ -23,8 +23,8 @@
 #include "game/state/UIState.h"
 #include "game/state/UserState.h"
 #include "game/state/WorldConfigService.h"
-#include "game/ui/CreditsContent.h"
-#include "game/ui/CreditsView.h"
+#include "engine/render/TextMesh.h"
+#include "game/ui/CreditsSign.h"
 #include "game/ui/CutsceneView.h"
 #include "game/ui/OutroView.h"
 #include "game/ui/QuillIntroView.h"
@@ -283,36 +283,37 @@ TEST_F(PresentationTest, TheOutroShowsItsClosingTextAndClosingItLoadsTheCreditsL
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"01_Init", "02_PersistentUI", "Credits"}));
 }
 
-TEST_F(PresentationTest, TheCreditsRollInTheCreditsLevelAndTheBackKeyClosesThem) {
+TEST_F(PresentationTest, TheCreditsLevelWritesEveryCreditOnItsSignsInThePlayersLanguage) {
     BootToHome();
     Context().Dispatch(EventId::LOAD_CREDITS_LEVEL);
     ASSERT_TRUE(RunUntil([&] { return LoadedNames().back() == "Credits"; })) << Joined();
-    auto* credits = engine->FindObjectOfType<CreditsView>();
-    ASSERT_TRUE(credits && credits->credits);
-    EXPECT_FALSE(credits->credits->ActiveSelf()) << "the roll waits a second";
-    Frames(170); // a second, then the panel slides in
-    ASSERT_TRUE(credits->credits->ActiveInHierarchy());
-    auto* roll = credits->credits->GetComponentInChildren<CreditsContent>();
-    ASSERT_NE(roll, nullptr);
-    const std::string& text = roll->GetObject().GetComponent<Text>()->text;
-    for (const char* line :
-         {"Made with love by Quillmoor", "SDL2: zlib licence", "Box2D: MIT licence", "OpenAL Soft: LGPL-2.0+", "FFmpeg",
-          "SQLite: public domain", "Noto Sans CJK", "DejaVu Sans", "TLWG", "eSpeak NG", "FluidSynth"})
-        EXPECT_NE(text.find(line), std::string::npos) << line;
-    auto* panel = credits->mainContent->GetComponent<RectTransform>();
-    EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 1920.0f);
-    std::vector<std::vector<UIScreenId>> hidden;
-    Context().AddListener(EventId::UI_SCREENS_HIDE, [&](const GameEvent& e) {
-        if (auto* ids = e.Data<std::vector<UIScreenId>>()) hidden.push_back(*ids);
-    });
-    backKey = true;
-    Frames(1);
-    backKey = false;
-    Frames(100);
-    EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 0.0f);
-    EXPECT_FALSE(credits->credits->ActiveSelf());
-    EXPECT_EQ(hidden, (std::vector<std::vector<UIScreenId>>{{UIScreenId::Menu}}));
-    EXPECT_EQ(LoadedNames().back(), "Credits") << "closing the roll leaves the level playing";
+    auto signsText = [&] {
+        std::string all;
+        for (CreditsSign* sign : engine->FindObjectsOfType<CreditsSign>())
+            if (auto* text = sign->GetObject().GetComponent<TextMesh>()) all += text->text + "\n";
+        return all;
+    };
+    // Every line of the credits stands on a sign: a long section split over several signs loses none.
+    auto data = Resources::LoadJson("config/credits");
+    ASSERT_TRUE(data);
+    std::string text = signsText();
+    int lines = 0;
+    for (const auto& section : (*data)["sections"])
+        for (const auto& line : section["lines"]) {
+            ++lines;
+            EXPECT_NE(text.find(line.get<std::string>()), std::string::npos) << line;
+        }
+    EXPECT_GT(lines, 30);
+    for (const char* heading : {"Made with love by Quillmoor", "Libraries", "Tools", "Fonts", "Thank you for playing!"})
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+    // The headings follow a change of language; the signs continuing a section carry none.
+    Context().Dispatch(EventId::CHANGE_LANGUAGE, std::string("de"));
+    Frames(2);
+    text = signsText();
+    EXPECT_NE(text.find("Bibliotheken"), std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(text.find("Libraries"), std::string::npos);
+    EXPECT_EQ(CreditsSign::Compose(8, 5, 5, false).find("Bibliotheken"), std::string::npos);
+    EXPECT_EQ(CreditsSign::Compose(99, 0, 0, true), "") << "a sign past the last section stays blank";
 }
 
 TEST_F(PresentationTest, EveryFilmOutlastsItsNarrationInEveryLanguage) {
