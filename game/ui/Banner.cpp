@@ -36,14 +36,7 @@ void Banner::Show(bool alreadyActive) {
 
 void Banner::Hide() {
     _move.Kill();
-    const float y = PanelY(GetObject());
-    _move = MovePanelY(GetObject(), y - SLIDE_DISTANCE, UI_TRANSITION_DURATION)
-                .SetEase(Ease::OutBack)
-                .SetUnscaled()
-                .OnComplete([this] {
-                    SetPanelY(GetObject(), _restY);
-                    GetObject().SetActive(false);
-                });
+    _move = SlidePanelAway(GetObject(), -SLIDE_DISTANCE, UI_TRANSITION_DURATION, _restY);
 }
 
 } // namespace lw

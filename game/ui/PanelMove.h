@@ -30,4 +30,17 @@ inline TweenHandle MovePanelY(Object& o, float y, float duration) {
         .SetLink(o);
 }
 
+/// Slides the panel away by `by` units from where it is, then puts it back at restY and switches it off, so it
+/// is ready to slide in again.
+inline TweenHandle SlidePanelAway(Object& o, float by, float duration, float restY) {
+    Object* panel = &o;
+    return MovePanelY(o, PanelY(o) + by, duration)
+        .SetEase(Ease::OutBack)
+        .SetUnscaled()
+        .OnComplete([panel, restY] {
+            SetPanelY(*panel, restY);
+            panel->SetActive(false);
+        });
+}
+
 } // namespace lw

@@ -28,14 +28,7 @@ void Popup::Show() {
 
 void Popup::Hide() {
     _move.Kill();
-    const float y = PanelY(GetObject());
-    _move = MovePanelY(GetObject(), y - SCREEN_HEIGHT, UI_TRANSITION_DURATION)
-                .SetEase(Ease::OutBack)
-                .SetUnscaled()
-                .OnComplete([this] {
-                    SetPanelY(GetObject(), _restY);
-                    GetObject().SetActive(false);
-                });
+    _move = SlidePanelAway(GetObject(), -SCREEN_HEIGHT, UI_TRANSITION_DURATION, _restY);
 }
 
 } // namespace lw
