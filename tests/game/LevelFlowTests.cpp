@@ -1,7 +1,9 @@
 // Content-scene switches behind the cover and the level-flow commands, on the real boot and stand-in scenes.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,13 +95,17 @@ TEST_F(LevelFlowTest, LevelWithoutCutsceneClearsTheMarkAndTheRespawnPoint) {
 }
 
 TEST_F(LevelFlowTest, AStandInOfTheLevelListOpensTheWorldMapNotABlankScene) {
-    // After the last built level the list goes on with stand-ins: choosing one shows the world map.
-    std::string standIn;
-    for (const LevelConfig& l : Get<WorldConfigService>().GetWorldMap())
-        if (l.IsPlaceholder() && standIn.empty()) standIn = l.id;
-    if (standIn.empty()) GTEST_SKIP() << "every level of the list is built";
+    // An entry marked "standIn" (a level whose scene is not written yet) stays in the list; choosing it shows
+    // the world map instead of loading a scene that does not exist.
+    auto& worlds = Get<WorldConfigService>();
+    auto list = std::make_shared<nlohmann::json>(*worlds.configMap.at("world"));
+    (*list)[1]["standIn"] = true;
+    const std::string standIn = (*list)[1]["id"].get<std::string>();
+    worlds.configMap["world"] = list;
+    worlds.ParseWorldmap();
+    ASSERT_TRUE(worlds.GetLevelById(standIn));
+    EXPECT_TRUE(worlds.GetLevelById(standIn)->IsPlaceholder());
     SetCurrent(standIn);
-    EXPECT_TRUE(Get<UserState>().currentLevel->IsPlaceholder());
     Context().Dispatch(EventId::LOAD_LEVEL);
     EXPECT_FALSE(log->Contains("[LoadLevel] scene="));
     ExpectSwitchTo("05_Worldmap");
