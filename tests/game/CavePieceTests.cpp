@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/platform/Resources.h"
 #include "game/world/LevelAssembler.h"
 #include "game/world/LevelCourse.h"
 #include "game/world/LevelLint.h"
+#include "tests/game/PieceLint.h"
 
 namespace lw {
 namespace {
@@ -34,13 +33,7 @@ json CaveCourse(const json& beamsPiece) {
 }
 
 std::vector<std::string> LintErrors(const LevelAssembly& level) {
-    LevelLintInput in;
-    in.findTemplate = [](const std::string& path) { return Resources::LoadTemplate(path); };
-    in.componentExists = [](const std::string& type) { return ComponentRegistry::Has(type); };
-    std::vector<std::string> errors = level.errors;
-    for (auto& m : LintLevel("cave_case", level.layout, in))
-        if (m.error) errors.push_back(m.text);
-    return errors;
+    return test::LintErrors("cave_case", level);
 }
 
 TEST(CavePieces, RocksAndABeamHallStandWhereTheyBelongAndPassTheLint) {
