@@ -13,6 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteAtlas.h"
+#include "tests/golden/GoldenImage.h"
 #include "tests/golden/RenderFixture.h"
 
 namespace lw::test {
@@ -262,6 +263,41 @@ TEST_F(RenderSceneTests, AtlasLoadingSkipsBadEntriesAndReportsUnknownSprites) {
     EXPECT_EQ(Sprite::Find("missing/sprite"), nullptr);
     EXPECT_EQ(Sprite::Find("noslash"), nullptr);
     EXPECT_TRUE(log->Contains("Bad sprite reference noslash"));
+}
+
+TEST_F(RenderSceneTests, ASpriteDrawnAlongItsCellGridLooksTheSameAsOneQuad) {
+    // 64x32 texels: clear on the left, opaque in the middle, half-transparent on the right; 8x4 cells of 8.
+    Bitmap art(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 16; x < 64; ++x) art.SetPixel(x, y, x < 48 ? Color{0.9f, 0.6f, 0.2f, 1} : Color{0.2f, 0.8f, 0.4f, 0.4f});
+    auto plain = Sprite::FromTexture(Texture2D::Create(art), 8);
+    auto cut = std::make_shared<Sprite>(*plain);
+    cut->cellColumns = 8;
+    cut->cellRows = 4;
+    // Column 1 reaches the opaque texel at x 16, column 2 the clear one at x 15, column 5 the soft one at x 48.
+    for (int r = 0; r < 4; ++r) cut->cells += ".bboobbb";
+    MakeCamera("Cam");
+    MakeQuad("Behind", {0.1f, 0.2f, 0.7f, 1}, {0, 0, 1}, 12);
+    Object& o = engine->CreateObject("Panel");
+    o.GetTransform().SetPosition({0.3f, -0.2f, 0});
+    o.GetTransform().SetRotation({0, 0, 7});
+    auto& sr = o.AddComponent<SpriteRenderer>();
+    for (bool flip : {false, true}) {
+        sr.flipX = flip;
+        sr.SetSprite(plain);
+        Frames(1);
+        const Bitmap quad = Screen();
+        sr.SetSprite(cut);
+        Frames(1);
+        // The outline is cut into as many segments as it has cells, whose ends round by a hair: a pixel centre
+        // right on the outline may fall the other way, a few pixels at most.
+        const GoldenResult same = CompareImages(Screen(), quad, 1, 1e-4);
+        EXPECT_TRUE(same.matches) << (flip ? "mirrored: " : "") << same.message;
+        EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().drawCalls, 3) << "behind, blended cells, opaque cells";
+    }
+    sr.color.a = 0.5f; // a faded sprite blends everything it draws
+    Frames(1);
+    EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().drawCalls, 2);
 }
 
 } // namespace

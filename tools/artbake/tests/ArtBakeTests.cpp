@@ -111,6 +111,21 @@ TEST(ArtBakeImage, DilationColoursClearPixelsButKeepsThemClear) {
     EXPECT_EQ(image.At(3, 0)[0], 0); // beyond the passes
 }
 
+TEST(ArtBakeImage, CellsAreClearOpaqueOrBlendedCountingTheTexelsAroundThem) {
+    // Six 4-texel cells in a row (x 1-24) over an opaque band at x 9-21 with one soft texel in it. A cell is
+    // judged with the texel on each side: cell 1 (x 5-8) is clear itself but filtering reaches x 9.
+    Image image(26, 6);
+    Fill(image, {9, 0, 13, 6}, {90, 90, 90, 255});
+    image.At(19, 2)[3] = 128;
+    EXPECT_EQ(ClassifyCells(image, {1, 1, 24, 4}, 6, 1), ".bbobb");
+    EXPECT_EQ(ClassifyCells(image, {1, 1, 24, 4}, 0, 2), "");
+
+    // Rows run from the top: an opaque upper half, a lower half that only its top edge reaches into.
+    Image half(10, 10);
+    Fill(half, {0, 0, 10, 6}, {90, 90, 90, 255});
+    EXPECT_EQ(ClassifyCells(half, {1, 1, 8, 8}, 1, 2), "ob");
+}
+
 TEST(ArtBakeSprite, TrimKeepsThePivotOnTheSameCanvasPoint) {
     Image raster(100, 80);
     Fill(raster, {20, 10, 40, 30}, {255, 255, 255, 255});
