@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
@@ -37,8 +40,32 @@ void SwarmSpacing::Reflect(Reflector& r) {
 
 Vec2 SwarmSpacing::Push(Vec2 self, std::span<const Vec2> neighbours, Vec2 guide) const {
     Vec2 push;
-    for (const Vec2& n : neighbours)
-        push += Repel(self, n, spacing, separation);
+    size_t i = 0;
+#if defined(__SSE2__)
+    // A swarm of 40 flies as one blob, so every wisp has most of the others within reach: four neighbours at a
+    // time. Each lane does Repel's operations in Repel's order (IEEE single precision, like the scalar code), and
+    // the pushes are added one by one in the neighbours' order, so the sum is bit for bit the plain loop's.
+    const __m128 sx = _mm_set1_ps(self.x), sy = _mm_set1_ps(self.y);
+    const __m128 reach = _mm_set1_ps(spacing), reach2 = _mm_set1_ps(spacing * spacing);
+    const __m128 strength = _mm_set1_ps(separation), one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(1e-10f);
+    alignas(16) float rx[4], ry[4];
+    for (; i + 4 <= neighbours.size(); i += 4) {
+        const __m128 a = _mm_loadu_ps(&neighbours[i].x);     // x0 y0 x1 y1
+        const __m128 b = _mm_loadu_ps(&neighbours[i + 2].x); // x2 y2 x3 y3
+        const __m128 dx = _mm_sub_ps(sx, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128 dy = _mm_sub_ps(sy, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128 len2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        // Out of reach or on the same spot: no push (ordered tests, so a NaN goes through as Repel lets it).
+        const __m128 none = _mm_or_ps(_mm_cmpge_ps(len2, reach2), _mm_cmple_ps(len2, tiny));
+        const __m128 len = _mm_sqrt_ps(len2);
+        const __m128 s = _mm_div_ps(_mm_mul_ps(strength, _mm_sub_ps(one, _mm_div_ps(len, reach))), len);
+        _mm_store_ps(rx, _mm_andnot_ps(none, _mm_mul_ps(dx, s)));
+        _mm_store_ps(ry, _mm_andnot_ps(none, _mm_mul_ps(dy, s)));
+        for (int k = 0; k < 4; ++k) push += Vec2{rx[k], ry[k]};
+    }
+#endif
+    for (; i < neighbours.size(); ++i)
+        push += Repel(self, neighbours[i], spacing, separation);
     push += Repel(self, guide, guideClearance, guideSeparation);
     return push;
 }
