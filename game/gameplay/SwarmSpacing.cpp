@@ -29,6 +29,19 @@ Vec2 Repel(Vec2 self, Vec2 from, float reach, float strength) {
     return d * (strength * (1 - len / reach) / len);
 }
 
+/// The first of the sorted positions whose x is not below x, as std::lower_bound finds it, without a branch
+/// per halving (the swarm's positions are too alike for the branches to be guessed).
+const Vec2* FirstNotLeftOf(const Vec2* first, const Vec2* last, float x) {
+    size_t n = static_cast<size_t>(last - first);
+    if (n == 0) return first;
+    while (n > 1) {
+        const size_t half = n / 2;
+        first = first[half].x < x ? first + half : first;
+        n -= half;
+    }
+    return first + (first->x < x ? 1 : 0);
+}
+
 } // namespace
 
 void SwarmSpacing::Reflect(Reflector& r) {
@@ -84,9 +97,8 @@ void SwarmSpacing::FixedUpdate() {
     // itself); only those within spacing along x can push.
     const Vec2 self = GetTransform().Position().XY();
     const std::span<const Vec2> all = swarm->WispPositions();
-    auto byX = [](Vec2 p, float x) { return p.x < x; };
-    auto first = std::lower_bound(all.begin(), all.end(), self.x - spacing, byX);
-    auto last = std::lower_bound(first, all.end(), self.x + spacing, byX);
+    const Vec2* first = FirstNotLeftOf(all.data(), all.data() + all.size(), self.x - spacing);
+    const Vec2* last = FirstNotLeftOf(first, all.data() + all.size(), self.x + spacing);
     const Vec2 push = Push(self, std::span<const Vec2>(first, last), guide->GetTransform().Position().XY());
     body->SetVelocity(body->Velocity() + push);
 }

@@ -82,9 +82,17 @@ void SwarmView::FixedUpdate() {
         AudioShared<AudioService>().PlayClip(lightLowSound, soundVolume);
         _shouldNotifyLow = false;
     }
-    for (const Ref<Object>& w : wisps)
-        if (Object* o = w.Get())
-            if (auto* swarmWisp = o->GetComponent<SwarmWisp>()) swarmWisp->UpdateColor(v);
+    if (_swarmWisps.size() < wisps.size()) _swarmWisps.resize(wisps.size());
+    for (size_t i = 0; i < wisps.size(); ++i) {
+        Object* o = wisps[i].Get();
+        if (!o) continue;
+        SwarmWisp* swarmWisp = _swarmWisps[i].Get();
+        if (!swarmWisp || swarmWisp->IsPendingDestroy() || &swarmWisp->GetObject() != o) {
+            swarmWisp = o->GetComponent<SwarmWisp>();
+            _swarmWisps[i] = swarmWisp ? swarmWisp->WeakAs<SwarmWisp>() : WeakPtr<SwarmWisp>{};
+        }
+        if (swarmWisp) swarmWisp->UpdateColor(v);
+    }
 }
 
 void SwarmView::SpawnInitialWisps(int count) {

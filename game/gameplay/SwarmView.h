@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Life.h"
 #include "engine/core/Ref.h"
 #include "game/core/View.h"
 #include "game/gameplay/GuideView.h"
@@ -21,6 +22,7 @@
 namespace lw {
 
 class CollectableWisp;
+class SwarmWisp;
 
 class SwarmView final : public View {
     LW_COMPONENT(SwarmView)
@@ -96,6 +98,8 @@ private:
     std::vector<Vec2> _positions;
     double _positionsTime = -1;
     uint64_t _positionsFrame = 0;
+    /// Each wisp's SwarmWisp as last found, by place in wisps (found again when gone or no longer on that wisp).
+    std::vector<WeakPtr<SwarmWisp>> _swarmWisps;
 };
 
 } // namespace lw
