@@ -1,6 +1,8 @@
 #include "game/gameplay/SwarmSpacing.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -83,6 +85,66 @@ Vec2 SwarmSpacing::Push(Vec2 self, std::span<const Vec2> neighbours, Vec2 guide)
     return push;
 }
 
+void SwarmSpacing::PushAll(std::span<const Vec2> sorted, float spacing, float separation, std::vector<Vec2>& out) {
+    out.assign(sorted.size(), Vec2{});
+    const Vec2* begin = sorted.data();
+    const Vec2* end = begin + sorted.size();
+    size_t g = 0;
+#if defined(__SSE2__)
+    // Four wisps at a time, one in each lane, each summing over its own span of neighbours in the span's order
+    // (a neighbour outside a lane's span adds nothing there): per wisp the same operations and the same sum as
+    // Push, to the bit.
+    const __m128 reach = _mm_set1_ps(spacing), reach2 = _mm_set1_ps(spacing * spacing);
+    const __m128 strength = _mm_set1_ps(separation), one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(1e-10f);
+    for (; g + 4 <= sorted.size(); g += 4) {
+        alignas(16) float sx[4], sy[4];
+        alignas(16) int32_t from[4], to[4];
+        for (size_t k = 0; k < 4; ++k) {
+            const Vec2 self = sorted[g + k];
+            sx[k] = self.x;
+            sy[k] = self.y;
+            from[k] = static_cast<int32_t>(FirstNotLeftOf(begin, end, self.x - spacing) - begin);
+            to[k] = static_cast<int32_t>(FirstNotLeftOf(begin + from[k], end, self.x + spacing) - begin);
+        }
+        const __m128 vsx = _mm_load_ps(sx), vsy = _mm_load_ps(sy);
+        const __m128i vfrom = _mm_load_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i vto = _mm_load_si128(reinterpret_cast<const __m128i*>(to));
+        const int32_t jFrom = std::min(std::min(from[0], from[1]), std::min(from[2], from[3]));
+        const int32_t jTo = std::max(std::max(to[0], to[1]), std::max(to[2], to[3]));
+        __m128 px = _mm_setzero_ps(), py = _mm_setzero_ps();
+        for (int32_t j = jFrom; j < jTo; ++j) {
+            const __m128i vj = _mm_set1_epi32(j);
+            const __m128 outside = _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(vfrom, vj),
+                                                                 _mm_xor_si128(_mm_cmpgt_epi32(vto, vj),
+                                                                               _mm_set1_epi32(-1))));
+            const Vec2 n = sorted[static_cast<size_t>(j)];
+            const __m128 dx = _mm_sub_ps(vsx, _mm_set1_ps(n.x));
+            const __m128 dy = _mm_sub_ps(vsy, _mm_set1_ps(n.y));
+            const __m128 len2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+            const __m128 none =
+                _mm_or_ps(outside, _mm_or_ps(_mm_cmpge_ps(len2, reach2), _mm_cmple_ps(len2, tiny)));
+            const __m128 len = _mm_sqrt_ps(len2);
+            const __m128 s = _mm_div_ps(_mm_mul_ps(strength, _mm_sub_ps(one, _mm_div_ps(len, reach))), len);
+            px = _mm_add_ps(px, _mm_andnot_ps(none, _mm_mul_ps(dx, s)));
+            py = _mm_add_ps(py, _mm_andnot_ps(none, _mm_mul_ps(dy, s)));
+        }
+        alignas(16) float rx[4], ry[4];
+        _mm_store_ps(rx, px);
+        _mm_store_ps(ry, py);
+        for (size_t k = 0; k < 4; ++k) out[g + k] = {rx[k], ry[k]};
+    }
+#endif
+    for (; g < sorted.size(); ++g) {
+        const Vec2 self = sorted[g];
+        const Vec2* first = FirstNotLeftOf(begin, end, self.x - spacing);
+        const Vec2* last = FirstNotLeftOf(first, end, self.x + spacing);
+        Vec2 push;
+        for (const Vec2* n = first; n != last; ++n)
+            push += Repel(self, *n, spacing, separation);
+        out[g] = push;
+    }
+}
+
 void SwarmSpacing::FixedUpdate() {
     // The wisp and its body stay on this object; looked up once, not every step.
     if (!_wisp) _wisp = GetComponent<SwarmWisp>();
@@ -97,9 +159,33 @@ void SwarmSpacing::FixedUpdate() {
     // itself); only those within spacing along x can push.
     const Vec2 self = GetTransform().Position().XY();
     const std::span<const Vec2> all = swarm->WispPositions();
+    const Vec2 guidePosition = guide->GetTransform().Position().XY();
+    // The neighbours' pushes on the whole swarm are worked out at once, by the first wisp to ask in a step; a
+    // wisp uses its share while it stands exactly where the swarm read it and shares the swarm's settings.
+    const std::vector<Ref<Object>>& wisps = swarm->wisps;
+    if (_wispIndex >= wisps.size() || wisps[_wispIndex].Get() != &GetObject()) {
+        _wispIndex = wisps.size();
+        for (size_t i = 0; i < wisps.size(); ++i)
+            if (wisps[i].Get() == &GetObject()) _wispIndex = i;
+    }
+    const int slot = _wispIndex < wisps.size() ? swarm->PositionSlot(_wispIndex) : -1;
+    if (slot >= 0 && static_cast<size_t>(slot) < all.size() && std::bit_cast<uint64_t>(all[static_cast<size_t>(slot)]) == std::bit_cast<uint64_t>(self)) {
+        SwarmView::SpacingBatch& batch = swarm->Spacing();
+        if (batch.build != swarm->PositionsBuild() || batch.spacing != spacing || batch.separation != separation ||
+            batch.pushes.size() != all.size()) {
+            PushAll(all, spacing, separation, batch.pushes);
+            batch.build = swarm->PositionsBuild();
+            batch.spacing = spacing;
+            batch.separation = separation;
+        }
+        Vec2 push = batch.pushes[static_cast<size_t>(slot)];
+        push += Repel(self, guidePosition, guideClearance, guideSeparation);
+        body->SetVelocity(body->Velocity() + push);
+        return;
+    }
     const Vec2* first = FirstNotLeftOf(all.data(), all.data() + all.size(), self.x - spacing);
     const Vec2* last = FirstNotLeftOf(first, all.data() + all.size(), self.x + spacing);
-    const Vec2 push = Push(self, std::span<const Vec2>(first, last), guide->GetTransform().Position().XY());
+    const Vec2 push = Push(self, std::span<const Vec2>(first, last), guidePosition);
     body->SetVelocity(body->Velocity() + push);
 }
 

@@ -57,6 +57,22 @@ TEST(SwarmSpacingPushTest, ManyNeighboursAddUpExactlyAsOneAtATime) {
     EXPECT_EQ(all.x, oneByOne.x);
     EXPECT_EQ(all.y, oneByOne.y);
     EXPECT_NE(all.x, 0.0f);
+
+    // The whole swarm at once (sorted by x, as the swarm keeps it): each wisp's share is what Push gives it
+    // over its span of neighbours within the spacing.
+    std::sort(neighbours.begin(), neighbours.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+    std::vector<Vec2> shares;
+    SwarmSpacing::PushAll(neighbours, s.spacing, s.separation, shares);
+    ASSERT_EQ(shares.size(), neighbours.size());
+    auto byX = [](Vec2 p, float x) { return p.x < x; };
+    for (size_t i = 0; i < neighbours.size(); ++i) {
+        const Vec2 me = neighbours[i];
+        auto first = std::lower_bound(neighbours.begin(), neighbours.end(), me.x - s.spacing, byX);
+        auto last = std::lower_bound(first, neighbours.end(), me.x + s.spacing, byX);
+        const Vec2 alone = s.Push(me, std::span<const Vec2>(first, last), farGuide);
+        EXPECT_EQ(shares[i].x, alone.x) << i;
+        EXPECT_EQ(shares[i].y, alone.y) << i;
+    }
 }
 
 class SwarmSpacingLevelTest : public LevelSceneFixture {
