@@ -144,9 +144,17 @@ void GameStep(benchmark::State& state) {
     Level& l = Shared();
     for (int i = 0; i < 50; ++i) FlyOneStep(l);
     uint64_t before = bench::AllocationCount();
-    for (auto _ : state) FlyOneStep(l);
+    // Steps that allocate at all: the flight gathers the wisps on its way (each joins the swarm with new parts),
+    // every other step should allocate nothing.
+    int64_t allocating = 0;
+    for (auto _ : state) {
+        const uint64_t stepBefore = bench::AllocationCount();
+        FlyOneStep(l);
+        allocating += bench::AllocationCount() != stepBefore;
+    }
     state.counters["allocs/step"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["allocating_steps"] = static_cast<double>(allocating);
 }
 BENCHMARK(GameStep)->Unit(benchmark::kMicrosecond);
 
