@@ -186,6 +186,10 @@ void GameOverBox2D(benchmark::State& state) {
     state.counters["game_us"] = game / static_cast<double>(state.iterations()) * 1e6;
     state.counters["box2d_us"] = box / static_cast<double>(state.iterations()) * 1e6;
     state.counters["ratio"] = box > 0 ? game / box : 0;
+    // The swarm flies as one blob; the collision matrix (and Box2D's groups in the copy) keep its wisps from
+    // becoming contacts of each other, so both worlds have a few dozen, not hundreds.
+    state.counters["contacts_game"] = PhysicsWorld::Get().ContactCount();
+    state.counters["contacts_box2d"] = l.box2d->GetContactCount();
 }
 BENCHMARK(GameOverBox2D)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

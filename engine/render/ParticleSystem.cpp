@@ -198,7 +198,8 @@ void ParticleSystem::Simulate(float dt) {
         if (p.age >= p.lifetime) continue;
         p.velocity += g * dt;
         p.position += p.velocity * dt;
-        _particles[w++] = p;
+        if (w != i) _particles[w] = p;
+        ++w;
     }
     _particles.resize(w);
 
