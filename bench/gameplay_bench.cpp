@@ -144,9 +144,17 @@ void GameStep(benchmark::State& state) {
     Level& l = Shared();
     for (int i = 0; i < 50; ++i) FlyOneStep(l);
     uint64_t before = bench::AllocationCount();
-    for (auto _ : state) FlyOneStep(l);
+    // Steps that allocate at all: the flight gathers the wisps on its way (each joins the swarm with new parts),
+    // every other step should allocate nothing.
+    int64_t allocating = 0;
+    for (auto _ : state) {
+        const uint64_t stepBefore = bench::AllocationCount();
+        FlyOneStep(l);
+        allocating += bench::AllocationCount() != stepBefore;
+    }
     state.counters["allocs/step"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["allocating_steps"] = static_cast<double>(allocating);
 }
 BENCHMARK(GameStep)->Unit(benchmark::kMicrosecond);
 
@@ -178,6 +186,10 @@ void GameOverBox2D(benchmark::State& state) {
     state.counters["game_us"] = game / static_cast<double>(state.iterations()) * 1e6;
     state.counters["box2d_us"] = box / static_cast<double>(state.iterations()) * 1e6;
     state.counters["ratio"] = box > 0 ? game / box : 0;
+    // The swarm flies as one blob; the collision matrix (and Box2D's groups in the copy) keep its wisps from
+    // becoming contacts of each other, so both worlds have a few dozen, not hundreds.
+    state.counters["contacts_game"] = PhysicsWorld::Get().ContactCount();
+    state.counters["contacts_box2d"] = l.box2d->GetContactCount();
 }
 BENCHMARK(GameOverBox2D)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

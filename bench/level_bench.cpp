@@ -97,11 +97,19 @@ void LevelFrame(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) fly();
     uint64_t allocs = bench::AllocationCount();
     double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
-    for (auto _ : state) fly();
+    // Frames that allocate at all: wisps gathered on the way (each joins the swarm with new parts) allocate,
+    // every other frame should allocate nothing.
+    int64_t allocating = 0;
+    for (auto _ : state) {
+        const uint64_t frameBefore = bench::AllocationCount();
+        fly();
+        allocating += bench::AllocationCount() != frameBefore;
+    }
     const double n = static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) / n * 1e3;
     state.counters["main_ms"] = (ThreadCpuSeconds() - main0) / n * 1e3;
     state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - allocs) / n;
+    state.counters["allocating_frames"] = static_cast<double>(allocating);
     const auto& stats = e.System<RenderSystem>().LastFrameStats();
     state.counters["drawCalls"] = stats.drawCalls;
     rusage u{};

@@ -13,7 +13,9 @@
 namespace lw {
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
-    std::string key = "AudioClip:" + std::string(resourcePath);
+    // Sound effects are looked up every time they play: the key is built in a kept buffer, not a new string.
+    thread_local std::string key;
+    key.assign("AudioClip:").append(resourcePath);
     return Resources::Cached<AudioClip>(key, [&]() -> std::shared_ptr<AudioClip> {
         std::string file = Resources::FindFile(resourcePath, {".wav", ".ogg", ".flac"});
         if (file.empty()) {

@@ -95,6 +95,8 @@ private:
     bool _started = false;
     bool _enabledCalled = false; // OnEnable ran without a matching OnDisable
     bool _pendingDestroy = false;
+    /// HookMask(), kept when the component is attached (the engine's passes test it for every component).
+    uint32_t _hookMask = ~0u;
     std::shared_ptr<LifeToken> _life = std::make_shared<LifeToken>();
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -67,6 +68,7 @@ Object& Engine::CreateObject(std::string name, Transform* parent, Scene* scene) 
     auto owned = std::make_unique<Object>(std::move(name), scene);
     Object& o = *owned;
     scene->_objects.push_back(std::move(owned));
+    ++scene->_objectsVersion;
     if (parent) o.GetTransform().SetParent(parent, false);
     o._live = scene->_loaded;
     return o;
@@ -108,26 +110,50 @@ void Engine::RunStarts() {
     _runningStarts = false;
 }
 
+void Engine::RebuildHooked(Scene& scene) {
+    for (auto& list : scene._hooked) list.clear();
+    for (size_t oi = 0; oi < scene._objects.size(); ++oi) {
+        const uint32_t hooks = scene._objects[oi]->_hooks;
+        for (size_t slot = 0; slot < scene._hooked.size(); ++slot)
+            if (hooks & (1u << slot)) scene._hooked[slot].push_back(static_cast<uint32_t>(oi));
+    }
+    scene._hookedVersion = scene._objectsVersion;
+}
+
 void Engine::ForEachActiveComponent(void (Component::*fn)(), uint32_t hook) {
+    const size_t slot = static_cast<size_t>(std::countr_zero(hook));
+    auto visit = [&](Object& o) {
+        if (!(o._hooks & hook) || !o.ActiveInHierarchy()) return;
+        const size_t componentCount = o._components.size();
+        for (size_t ci = 0; ci < componentCount && ci < o._components.size(); ++ci) {
+            Component& c = *o._components[ci];
+            if (!c._enabled || !c._started || c._pendingDestroy || !c._enabledCalled) continue;
+            if (!(c._hookMask & hook)) continue;
+            (c.*fn)();
+            if (!o.ActiveInHierarchy()) break;
+        }
+    };
     auto& scenes = _scenes->Scenes();
     for (size_t si = 0; si < scenes.size(); ++si) {
         Scene* scene = scenes[si].get();
         if (!scene->_loaded) continue;
         const size_t objectCount = scene->_objects.size();
-        for (size_t oi = 0; oi < objectCount && oi < scene->_objects.size(); ++oi) {
-            Object& o = *scene->_objects[oi];
-            // Most objects (sprites, colliders) have no per-step hooks at all: skip them before the
-            // hierarchy walk.
-            if (!(o._hooks & hook) || !o.ActiveInHierarchy()) continue;
-            const size_t componentCount = o._components.size();
-            for (size_t ci = 0; ci < componentCount && ci < o._components.size(); ++ci) {
-                Component& c = *o._components[ci];
-                if (!c._enabled || !c._started || c._pendingDestroy || !c._enabledCalled) continue;
-                if (!(c.HookMask() & hook)) continue;
-                (c.*fn)();
-                if (!o.ActiveInHierarchy()) break;
+        // Most objects (sprites, colliders) have no per-step hooks at all: while the object list stays as it is,
+        // only the objects with this hook are visited, in the same order. When a callback changes the list, the
+        // pass carries on over the list itself from the next place, as if it had walked it all along.
+        if (scene->_hookedVersion != scene->_objectsVersion) RebuildHooked(*scene);
+        const uint64_t version = scene->_objectsVersion;
+        const std::vector<uint32_t>& hooked = scene->_hooked[slot];
+        size_t next = objectCount;
+        for (size_t hi = 0; hi < hooked.size(); ++hi) {
+            const size_t oi = hooked[hi];
+            visit(*scene->_objects[oi]);
+            if (scene->_objectsVersion != version) {
+                next = oi + 1;
+                break;
             }
         }
+        for (size_t oi = next; oi < objectCount && oi < scene->_objects.size(); ++oi) visit(*scene->_objects[oi]);
     }
 }
 
@@ -243,8 +269,10 @@ void Engine::FreeObjectTree(Object& root) {
 void Engine::SweepFreed() {
     std::sort(_sweepScenes.begin(), _sweepScenes.end());
     _sweepScenes.erase(std::unique(_sweepScenes.begin(), _sweepScenes.end()), _sweepScenes.end());
-    for (Scene* scene : _sweepScenes)
+    for (Scene* scene : _sweepScenes) {
         std::erase_if(scene->_objects, [](const std::unique_ptr<Object>& o) { return o->_freeing; });
+        ++scene->_objectsVersion;
+    }
     _sweepScenes.clear();
 }
 
@@ -304,6 +332,7 @@ void Engine::UnloadSceneNow(Scene& scene) {
     std::erase_if(_componentDestroyQueue, [&](Component* c) { return c->_object->_scene == &scene; });
     scene._loaded = false;
     scene._objects.clear();
+    ++scene._objectsVersion;
     scene._assets.clear();
 }
 

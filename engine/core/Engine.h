@@ -138,6 +138,7 @@ private:
 
     void RunStarts();
     void ForEachActiveComponent(void (Component::*fn)(), uint32_t hook);
+    static void RebuildHooked(Scene& scene);
     void FlushDestroyed();
     void FreeObjectTree(Object& root);
     void SweepFreed();

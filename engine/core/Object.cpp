@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 
 namespace lw {
 
@@ -78,7 +79,11 @@ void Object::PropagateActivity(bool wasActive) {
 
 void Object::Attach(std::unique_ptr<Component> c) {
     c->_object = this;
-    _hooks |= c->HookMask();
+    c->_hookMask = c->HookMask();
+    if ((_hooks | c->_hookMask) != _hooks) {
+        _hooks |= c->_hookMask;
+        if (_scene) ++_scene->_objectsVersion;
+    }
     Component& ref = *c;
     _components.push_back(std::move(c));
     if (_live && ActiveInHierarchy()) {

@@ -1,6 +1,8 @@
 #pragma once
 // Scene: a named set of objects loaded from one scene file (or created by code), kept in load order.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +33,18 @@ private:
     friend class Engine;
     friend class SceneManager;
     friend class SceneLoader;
+    friend class Object;
     std::string _name;
     std::string _path;
     bool _loaded = false;
     bool _unloading = false;
     std::vector<std::unique_ptr<Object>> _objects;
+    /// Counts changes to the object list and to the objects' per-step hooks.
+    uint64_t _objectsVersion = 1;
+    /// For the engine's per-step passes: the indices of the objects with each hook (bit i of the hooks in entry
+    /// i), as of _hookedVersion.
+    uint64_t _hookedVersion = 0;
+    std::array<std::vector<uint32_t>, 3> _hooked;
     /// Assets the scene's objects use; kept alive while the scene is loaded.
     std::vector<std::shared_ptr<const void>> _assets;
 };

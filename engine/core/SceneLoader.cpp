@@ -402,7 +402,9 @@ void SceneLoader::ReadComponents(Object& o, const json& entry, bool overrideExis
                 continue;
             }
             made->_object = &o;
-            o._hooks |= made->HookMask();
+            made->_hookMask = made->HookMask();
+            o._hooks |= made->_hookMask;
+            if (o._scene) ++o._scene->_objectsVersion;
             c = made.get();
             o._components.push_back(std::move(made));
         }
@@ -461,6 +463,7 @@ Object* SceneLoader::Build(const json& entry, Transform* parent) {
         auto owned = std::make_unique<Object>("Object", &_scene);
         o = owned.get();
         _scene._objects.push_back(std::move(owned));
+        ++_scene._objectsVersion;
         _created.push_back(o);
         if (parent) o->GetTransform().SetParent(parent, false);
         ReadObjectFields(*o, entry);

@@ -14,6 +14,7 @@ static uint64_t NextVersion() {
 
 void Transform::MarkDirty() {
     _dirty = true;
+    _positionDirty = true;
     _inverseDirty = true;
     _version = NextVersion();
     for (Transform* c : _children) c->MarkDirty();
@@ -56,8 +57,30 @@ const Mat4& Transform::WorldToLocal() const {
 }
 
 Vec3 Transform::Position() const {
-    const Mat4& m = LocalToWorld();
-    return {m.At(0, 3), m.At(1, 3), m.At(2, 3)};
+    if (!_dirty) return {_localToWorld.At(0, 3), _localToWorld.At(1, 3), _localToWorld.At(2, 3)};
+    if (_positionDirty) {
+        // Only the translation column of the world matrix, worked out as the full product does: the local
+        // matrix's last column is (position, 1) (plus zero, as the product's sums start from zero), and the
+        // parent's rows are summed over it in the same order. The same value to the bit, without the local
+        // rotation's sines and cosines and the other twelve entries.
+        const Vec3 t{0.0f + _localPosition.x, 0.0f + _localPosition.y, 0.0f + _localPosition.z};
+        if (_parent) {
+            const Mat4& p = _parent->LocalToWorld();
+            auto row = [&](int r) {
+                float s = 0;
+                s += p.At(r, 0) * t.x;
+                s += p.At(r, 1) * t.y;
+                s += p.At(r, 2) * t.z;
+                s += p.At(r, 3) * 1.0f;
+                return s;
+            };
+            _position = {row(0), row(1), row(2)};
+        } else {
+            _position = t;
+        }
+        _positionDirty = false;
+    }
+    return _position;
 }
 
 void Transform::SetPosition(Vec3 p) {

@@ -77,6 +77,9 @@ private:
     mutable Mat4 _localToWorld;
     mutable Mat4 _worldToLocal;
     mutable bool _dirty = true;
+    /// The world position alone, for the many callers that need no more of the matrix.
+    mutable Vec3 _position{};
+    mutable bool _positionDirty = true;
     mutable bool _inverseDirty = true;
     uint64_t _version = 0;
 };

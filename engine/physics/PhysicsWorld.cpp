@@ -163,6 +163,10 @@ Vec2 PhysicsWorld::Gravity() const {
     return {g.x, g.y};
 }
 
+int PhysicsWorld::ContactCount() const {
+    return _world->GetContactCount();
+}
+
 void PhysicsWorld::SetGravity(Vec2 gravity) {
     _world->SetGravity({gravity.x, gravity.y});
 }

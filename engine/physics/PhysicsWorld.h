@@ -55,6 +55,8 @@ public:
     void FixedStep(float dt) override;
     /// Number of simulation steps taken so far.
     uint64_t StepCount() const { return _stepCount; }
+    /// Pairs of shapes whose boxes overlap and that the collision matrix lets meet (touching or not yet).
+    int ContactCount() const;
 
     /// Every collider (triggers included) whose shape contains the world point, in no particular order.
     void OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, uint32_t layerMask = ALL_LAYERS) const;

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
@@ -173,6 +174,8 @@ void ParticleSystem::EmitOne() {
     p.lifetime = std::max(1e-3f, startLifetime);
     p.size = startSize;
     p.color = startColor;
+    // Room for a small system's whole stream at the first emission, so a burst does not grow the list step by step.
+    if (_particles.capacity() == 0) _particles.reserve(static_cast<size_t>(std::clamp(maxParticles, 1, 64)));
     _particles.push_back(p);
 }
 
@@ -195,7 +198,8 @@ void ParticleSystem::Simulate(float dt) {
         if (p.age >= p.lifetime) continue;
         p.velocity += g * dt;
         p.position += p.velocity * dt;
-        _particles[w++] = p;
+        if (w != i) _particles[w] = p;
+        ++w;
     }
     _particles.resize(w);
 

@@ -27,7 +27,12 @@ Vec2 EllipseMovementModifier::Offset(float t, float speed, float rotationSpeed, 
 
 Vec3 EllipseMovementModifier::Execute() {
     Object* wisp = _wisp.Get();
-    Rigidbody2D* body = wisp ? wisp->GetComponent<Rigidbody2D>() : nullptr;
+    // The body stays on the wisp; looked up again only when it is gone.
+    Rigidbody2D* body = wisp ? _body.Get() : nullptr;
+    if (wisp && (!body || body->IsPendingDestroy())) {
+        body = wisp->GetComponent<Rigidbody2D>();
+        if (body) _body = body->WeakAs<Rigidbody2D>();
+    }
     const float vy = body ? body->Velocity().y : 0.0f;
     vel = Offset(static_cast<float>(Time::GameTime()), speed, rotationSpeed, startAngle, vy);
     return {vel, 0};

@@ -8,6 +8,7 @@
 namespace lw {
 
 class Object;
+class Rigidbody2D;
 
 class EllipseMovementModifier final : public IPhysicModifier {
 public:
@@ -31,6 +32,7 @@ public:
 
 private:
     WeakPtr<Object> _wisp;
+    WeakPtr<Rigidbody2D> _body;
 };
 
 } // namespace lw

@@ -34,8 +34,12 @@ public:
     /// The velocity change for a wisp at self among the other wisps' positions (self may be among them: a
     /// neighbour at exactly the same place is skipped, as its direction is unknown).
     Vec2 Push(Vec2 self, std::span<const Vec2> neighbours, Vec2 guide) const;
+    /// For every wisp of a swarm sorted by x: the push of its neighbours within spacing (not the guide's), as
+    /// Push works it out for that wisp's span of the list.
+    static void PushAll(std::span<const Vec2> sorted, float spacing, float separation, std::vector<Vec2>& out);
 
 private:
+    size_t _wispIndex = static_cast<size_t>(-1);
     Ref<SwarmWisp> _wisp;
     Ref<Rigidbody2D> _body;
 };

@@ -82,9 +82,17 @@ void SwarmView::FixedUpdate() {
         AudioShared<AudioService>().PlayClip(lightLowSound, soundVolume);
         _shouldNotifyLow = false;
     }
-    for (const Ref<Object>& w : wisps)
-        if (Object* o = w.Get())
-            if (auto* swarmWisp = o->GetComponent<SwarmWisp>()) swarmWisp->UpdateColor(v);
+    if (_swarmWisps.size() < wisps.size()) _swarmWisps.resize(wisps.size());
+    for (size_t i = 0; i < wisps.size(); ++i) {
+        Object* o = wisps[i].Get();
+        if (!o) continue;
+        SwarmWisp* swarmWisp = _swarmWisps[i].Get();
+        if (!swarmWisp || swarmWisp->IsPendingDestroy() || &swarmWisp->GetObject() != o) {
+            swarmWisp = o->GetComponent<SwarmWisp>();
+            _swarmWisps[i] = swarmWisp ? swarmWisp->WeakAs<SwarmWisp>() : WeakPtr<SwarmWisp>{};
+        }
+        if (swarmWisp) swarmWisp->UpdateColor(v);
+    }
 }
 
 void SwarmView::SpawnInitialWisps(int count) {
@@ -137,11 +145,20 @@ std::span<const Vec2> SwarmView::WispPositions() {
     if (t != _positionsTime || frame != _positionsFrame || _positions.size() > wisps.size()) {
         _positionsTime = t;
         _positionsFrame = frame;
+        ++_positionsBuild;
+        _sortScratch.clear();
+        for (size_t i = 0; i < wisps.size(); ++i)
+            if (Object* o = wisps[i].Get()) _sortScratch.emplace_back(o->GetTransform().Position().XY(), static_cast<int>(i));
+        // Sorted along x, so each wisp looks only at the neighbours within its reach. The sort looks only at x
+        // (its moves follow its comparisons alone), so carrying each wisp's index along changes no place.
+        std::sort(_sortScratch.begin(), _sortScratch.end(),
+                  [](const std::pair<Vec2, int>& a, const std::pair<Vec2, int>& b) { return a.first.x < b.first.x; });
         _positions.clear();
-        for (const Ref<Object>& w : wisps)
-            if (Object* o = w.Get()) _positions.push_back(o->GetTransform().Position().XY());
-        // Sorted along x, so each wisp looks only at the neighbours within its reach.
-        std::sort(_positions.begin(), _positions.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+        _slots.assign(wisps.size(), -1);
+        for (size_t k = 0; k < _sortScratch.size(); ++k) {
+            _positions.push_back(_sortScratch[k].first);
+            _slots[static_cast<size_t>(_sortScratch[k].second)] = static_cast<int>(k);
+        }
     }
     return _positions;
 }

@@ -9,9 +9,11 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Life.h"
 #include "engine/core/Ref.h"
 #include "game/core/View.h"
 #include "game/gameplay/GuideView.h"
@@ -21,6 +23,7 @@
 namespace lw {
 
 class CollectableWisp;
+class SwarmWisp;
 
 class SwarmView final : public View {
     LW_COMPONENT(SwarmView)
@@ -78,6 +81,23 @@ public:
     /// Where every wisp of the swarm is, sorted by x, read once per physics step and shared by all of them
     /// (positions only change in the step itself, so the wisps' spacing need not walk each other's transforms).
     std::span<const Vec2> WispPositions();
+    /// The place in WispPositions() of wisps[index] in this step's order, or -1 (gone, or the positions were read
+    /// before it joined).
+    int PositionSlot(size_t index) const {
+        return index < _slots.size() ? _slots[index] : -1;
+    }
+    /// Counts the times WispPositions() was read afresh, so what is worked out from it can tell it is current.
+    uint64_t PositionsBuild() const { return _positionsBuild; }
+
+    /// What the wisps' spacing works out once per step for the whole swarm (kept here for SwarmSpacing).
+    struct SpacingBatch {
+        uint64_t build = 0;
+        float spacing = 0;
+        float separation = 0;
+        /// The neighbours' push on the wisp at each place of WispPositions().
+        std::vector<Vec2> pushes;
+    };
+    SpacingBatch& Spacing() { return _spacing; }
 
 private:
     static constexpr float _spawnRadius = 0.5f;
@@ -96,6 +116,12 @@ private:
     std::vector<Vec2> _positions;
     double _positionsTime = -1;
     uint64_t _positionsFrame = 0;
+    uint64_t _positionsBuild = 0;
+    std::vector<int> _slots;
+    std::vector<std::pair<Vec2, int>> _sortScratch;
+    SpacingBatch _spacing;
+    /// Each wisp's SwarmWisp as last found, by place in wisps (found again when gone or no longer on that wisp).
+    std::vector<WeakPtr<SwarmWisp>> _swarmWisps;
 };
 
 } // namespace lw

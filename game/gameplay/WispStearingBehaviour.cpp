@@ -38,23 +38,35 @@ Vec2 WispStearingBehaviour::Velocity() const {
 void WispStearingBehaviour::Flock() {
     Rigidbody2D* body = _body.Get();
     if (!body) return;
-    // The handlers may replace or edit the list (a collected wisp gets new steering); step over a copy so the
-    // modifiers stay alive and in order while they are asked. The copy's storage is kept between steps so a
-    // steady swarm allocates nothing (a nested call simply works on a fresh one).
-    ModifierList step;
-    step.swap(_stepScratch);
-    step.assign(modifiers.begin(), modifiers.end());
-
+    // Asking the modifiers for their velocity change runs no handler, so the list stays as it is meanwhile.
     Vec2 sum;
-    for (auto& m : step)
+    for (auto& m : modifiers)
         sum += m->Execute().XY();
     body->SetVelocity(body->Velocity() + sum);
 
+    // The handlers may replace or edit the list (a collected wisp gets new steering). Up to the first modifier
+    // with news the list itself is walked (a steady swarm has none, and copies nothing); from there on a copy of
+    // the rest keeps those modifiers alive and in order while they are asked. The copy's storage is kept between
+    // steps (a nested call simply works on a fresh one).
+    size_t first = 0;
+    bool firstNotified = false;
+    for (; first < modifiers.size(); ++first) {
+        IPhysicModifier& m = *modifiers[first];
+        firstNotified = m.NotifyFlag();
+        if (firstNotified || m.ClearFlag()) break;
+    }
+    if (first == modifiers.size()) return;
+
+    ModifierList step;
+    step.swap(_stepScratch);
+    step.assign(modifiers.begin() + static_cast<std::ptrdiff_t>(first), modifiers.end());
     bool anyCleared = false;
-    for (auto& m : step) {
-        if (m->NotifyFlag()) onModifierNotify.Raise(*m);
-        if (m->ClearFlag()) {
-            onModifierCleared.Raise(*m);
+    for (size_t i = 0; i < step.size(); ++i) {
+        IPhysicModifier& m = *step[i];
+        // The first one's news was taken already (asking consumes it).
+        if (i == 0 ? firstNotified : m.NotifyFlag()) onModifierNotify.Raise(m);
+        if (m.ClearFlag()) {
+            onModifierCleared.Raise(m);
             anyCleared = true;
         }
     }

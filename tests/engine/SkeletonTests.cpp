@@ -212,6 +212,40 @@ TEST_F(SkeletonTest, KeyframesCurvesColoursAndAttachments) {
     EXPECT_NEAR(skeleton.FindBone("arm")->rotation, 45.0f, 1e-4f);
 }
 
+TEST(SkeletonCurveTest, ManyEasedTimelinesPoseExactlyAsEachCurveAlone) {
+    // Six bones, each turned by its own Bezier ease (more than one batch of eased timelines): every pose is the
+    // scalar curve's value to the last bit, at times inside, at and outside the keys.
+    const float curves[6][4] = {{0.42f, 0, 0.58f, 1}, {0.1f, 0.7f, 0.3f, 1}, {0.9f, 0, 1, 0.2f},
+                                {0.25f, 0.1f, 0.25f, 1}, {0, 0, 1, 1}, {0.6f, 0.4f, 0.05f, 0.95f}};
+    std::string bones = R"({"name": "root"})", timelines;
+    for (int b = 0; b < 6; ++b) {
+        const std::string name = "b" + std::to_string(b);
+        bones += R"(, {"name": ")" + name + R"(", "parent": "root"})";
+        timelines += (b ? ", \"" : "\"") + name + R"(": {"rotate": [{"time": 0, "angle": 0, "curve": [)" +
+                     std::to_string(curves[b][0]) + ", " + std::to_string(curves[b][1]) + ", " +
+                     std::to_string(curves[b][2]) + ", " + std::to_string(curves[b][3]) +
+                     R"(]}, {"time": 0.8, "angle": 90}]})";
+    }
+    auto data = SkeletonData::ParseText(R"({"bones": [)" + bones + R"(], "animations": {"ease": {"bones": {)" +
+                                            timelines + "}}}}",
+                                        "eases");
+    ASSERT_NE(data, nullptr);
+    Skeleton skeleton(data);
+    AnimationState state(data);
+    auto entry = state.SetAnimation(0, "ease", false);
+    const Animation* ease = data->FindAnimation("ease");
+    ASSERT_NE(ease, nullptr);
+    for (float time : {0.0f, 0.013f, 0.2f, 0.4f, 0.61f, 0.8f, 1.0f}) {
+        entry->SetTrackTime(time);
+        state.Apply(skeleton);
+        for (const BoneTimeline& t : ease->bones) {
+            const float p = time <= 0 || time >= 0.8f ? 0.0f : t.keys[0].curve.Apply(time / 0.8f);
+            const float expected = time >= 0.8f ? 90.0f : Lerp(0.0f, 90.0f, p);
+            EXPECT_EQ(skeleton.Bones()[static_cast<size_t>(t.bone)].rotation, expected) << time << " bone " << t.bone;
+        }
+    }
+}
+
 TEST_F(SkeletonTest, FlipXMirrorsBonesAndMeshAboutTheOrigin) {
     Skeleton skeleton(data);
     skeleton.FindBone("arm")->rotation = 30;

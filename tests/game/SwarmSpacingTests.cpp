@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "game/gameplay/SwarmSpacing.h"
@@ -36,6 +37,41 @@ TEST(SwarmSpacingPushTest, RepelsNeighboursAndTheGuideInsideTheirReach) {
         const Vec2 p = s.Push({0, 0}, c.neighbours, c.guide);
         EXPECT_NEAR(p.x, c.expected.x, 1e-5f) << c.what;
         EXPECT_NEAR(p.y, c.expected.y, 1e-5f) << c.what;
+    }
+}
+
+TEST(SwarmSpacingPushTest, ManyNeighboursAddUpExactlyAsOneAtATime) {
+    // A blob of eleven around the wisp (some out of reach, one on its spot): the pushes of the whole span are
+    // the pushes of each neighbour alone, added in order, to the last bit, so a swarm steps the same however the
+    // sum is worked out.
+    SwarmSpacing s;
+    const Vec2 self{0.31f, -0.17f}, farGuide{100, 100};
+    std::vector<Vec2> neighbours;
+    for (int i = 0; i < 11; ++i)
+        neighbours.push_back({self.x + 0.09f * static_cast<float>(i % 5) - 0.2f, self.y + 0.07f * static_cast<float>(i % 3) - 0.07f});
+    neighbours[4] = self;
+    neighbours[9] = {self.x + 0.44f, self.y};
+    Vec2 oneByOne;
+    for (const Vec2& n : neighbours) oneByOne += s.Push(self, std::span<const Vec2>(&n, 1), farGuide);
+    const Vec2 all = s.Push(self, neighbours, farGuide);
+    EXPECT_EQ(all.x, oneByOne.x);
+    EXPECT_EQ(all.y, oneByOne.y);
+    EXPECT_NE(all.x, 0.0f);
+
+    // The whole swarm at once (sorted by x, as the swarm keeps it): each wisp's share is what Push gives it
+    // over its span of neighbours within the spacing.
+    std::sort(neighbours.begin(), neighbours.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+    std::vector<Vec2> shares;
+    SwarmSpacing::PushAll(neighbours, s.spacing, s.separation, shares);
+    ASSERT_EQ(shares.size(), neighbours.size());
+    auto byX = [](Vec2 p, float x) { return p.x < x; };
+    for (size_t i = 0; i < neighbours.size(); ++i) {
+        const Vec2 me = neighbours[i];
+        auto first = std::lower_bound(neighbours.begin(), neighbours.end(), me.x - s.spacing, byX);
+        auto last = std::lower_bound(first, neighbours.end(), me.x + s.spacing, byX);
+        const Vec2 alone = s.Push(me, std::span<const Vec2>(first, last), farGuide);
+        EXPECT_EQ(shares[i].x, alone.x) << i;
+        EXPECT_EQ(shares[i].y, alone.y) << i;
     }
 }
 
