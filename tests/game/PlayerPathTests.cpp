@@ -403,6 +403,18 @@ TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
     check("settings", 5);
     Back();
     Frames(40);
+    Tap(ButtonNamed("MenuButton"));
+    Frames(40);
+    Tap(ButtonNamed("LanguageEntry"));
+    Frames(120);
+    // The thirteen languages and the close button, over the home screen's buttons still around it.
+    check("language", 17);
+    Back();
+    Frames(40);
+    if (engine->FindByName("MenuPanel", true)->ActiveSelf()) {
+        Tap(ButtonNamed("MenuButton"));
+        Frames(40);
+    }
     Tap(ButtonNamed("WorldmapButton"));
     ASSERT_TRUE(RunUntil([&] { return Loaded("05_Worldmap"); }, 600)) << Joined();
     Frames(60);
