@@ -424,7 +424,14 @@ TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
     SceneSwitch::Run(Context(), home);
     ASSERT_TRUE(RunUntil([&] { return Loaded("04_Home"); })) << Joined();
 
-    StartFirstLevelSkippingItsFilm();
+    // The film before the first level: its skip button.
+    Get<UserState>().currentLevel = *Get<WorldConfigService>().GetLevelById("w01_01");
+    Context().Dispatch(EventId::LOAD_LEVEL);
+    ASSERT_TRUE(RunUntil([&] { return Loaded("Cutscene01"); }, 600)) << Joined();
+    Frames(30);
+    check("film", 1);
+    Tap(ButtonNamed("Skip"));
+    ASSERT_TRUE(RunUntil([&] { return Loaded("w01_01"); }, 1200)) << Joined();
     ASSERT_TRUE(RunUntil([&] { return engine->FindByName("PauseButton")->ActiveSelf(); }, 300));
     check("level", 1);
     Tap(ButtonNamed("PauseButton"));
