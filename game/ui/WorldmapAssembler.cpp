@@ -194,7 +194,9 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                                                       {"decelerationRate", Num(cam, "decelerationRate", 0.05f)},
                                                       {"snapDuration", Num(cam, "snapDuration", 0.8f)},
                                                       {"snapPositions", standRefs},
-                                                      {"shouldSnap", cam.value("shouldSnap", true)}}}}})}});
+                                                      {"shouldSnap", cam.value("shouldSnap", true)},
+                                                      // A world's buttons fit the view of a 4:3 screen.
+                                                      {"standWidth", 2 * camDistance * std::tan(Num(cam, "fieldOfView", 35) * 0.5f * 3.14159265f / 180.0f) * 4.0f / 3.0f}}}}})}});
 
     // Landscapes: sky, layered scenery and props per world.
     const float viewHalfHeight = camDistance * std::tan(Num(cam, "fieldOfView", 35) * 0.5f * 3.14159265f / 180.0f);

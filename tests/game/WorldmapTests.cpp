@@ -328,6 +328,31 @@ TEST_F(WorldmapTest, EveryAspectFromFourByThreeToTwentyOneByNineShowsAWholeWorld
     }
 }
 
+TEST_F(WorldmapTest, ASquareScreenReachesBothEndsOfAWorld) {
+    // A square screen shows less than a world: the map opens where the level to play next is, and the focus (or
+    // a drag) reaches both ends of the world.
+    engine->System<RenderSystem>().SetScreenSize(720, 720);
+    Input::SetScreenSize({720, 720});
+    auto onScreen = [&](int n) {
+        Frames(1, FRAME);
+        UI().Refresh();
+        const UIRect r = ButtonOf(n).button->GetObject().GetComponent<RectTransform>()->ScreenRect();
+        return r.x >= 0 && r.x + r.width <= 720;
+    };
+    OpenMap();
+    Frames(2, FRAME);
+    EXPECT_TRUE(onScreen(1)) << "the first level, where a new player starts";
+    EXPECT_FALSE(onScreen(10)) << "the world is wider than the screen";
+    map->BringIntoView(ButtonOf(10));
+    Frames(40, FRAME);
+    EXPECT_TRUE(onScreen(10));
+    map->BringIntoView(ButtonOf(1));
+    Frames(40, FRAME);
+    EXPECT_TRUE(onScreen(1));
+    engine->System<RenderSystem>().SetScreenSize(1280, 720);
+    Input::SetScreenSize({1280, 720});
+}
+
 TEST_F(WorldmapTest, AButtonOutOfViewBringsTheCameraToItsWorld) {
     OpenMap();
     const float stand1 = map->worldPositions[0]->GetTransform().Position().x;
