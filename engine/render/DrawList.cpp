@@ -87,7 +87,7 @@ void DrawList::AddQuad(const Vertex (&quad)[4]) {
 }
 
 void DrawList::AddItem(const Material& material, const Texture* texture, const ShaderProperties* block,
-                       int sortingLayer, int sortingOrder, Vec3 worldCenter, uint32_t firstIndex) {
+                       int sortingLayer, int sortingOrder, Vec3 worldCenter, uint32_t firstIndex, bool opaque) {
     uint32_t count = IndexCount() - firstIndex;
     const Shader* shader = material.GetShader().get();
     if (count == 0 || !shader || shader->Passes().empty()) return;
@@ -112,6 +112,8 @@ void DrawList::AddItem(const Material& material, const Texture* texture, const S
     item.firstIndex = firstIndex;
     item.indexCount = count;
     item.sequence = static_cast<uint32_t>(_items.size());
+    // A replacement pass draws other colours, which need not be opaque.
+    item.opaque = opaque && !_replacement;
     _items.push_back(item);
 }
 
@@ -204,8 +206,8 @@ void DrawList::Draw(const Mat4& view, const Mat4& projection, float targetWidth,
                               _indices.begin() + it.firstIndex + it.indexCount);
         if (!batches.empty()) {
             const Item& prev = *batches.back().first;
-            if (prev.material == it.material && prev.pass == it.pass && prev.texture == it.texture && !prev.block &&
-                !it.block) {
+            if (prev.material == it.material && prev.pass == it.pass && prev.texture == it.texture &&
+                prev.opaque == it.opaque && !prev.block && !it.block) {
                 batches.back().count += it.indexCount;
                 continue;
             }
@@ -223,6 +225,7 @@ void DrawList::Draw(const Mat4& view, const Mat4& projection, float targetWidth,
         in.material = &b.first->material->Properties();
         in.block = b.first->block;
         in.mainTexture = b.first->texture;
+        in.opaque = b.first->opaque;
         if (!b.first->material->GetShader()->Bind(*b.first->pass, in)) continue;
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                          reinterpret_cast<void*>(static_cast<uintptr_t>(b.start) * sizeof(uint32_t)));

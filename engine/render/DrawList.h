@@ -57,6 +57,8 @@ public:
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
         uint32_t sequence = 0;
+        /// Covers only opaque texels (see ShaderInputs::opaque).
+        bool opaque = false;
     };
 
     /// Starts a new frame for a camera at eye looking along forward; with a replacement shader every item
@@ -88,7 +90,7 @@ public:
     void AddQuad(const Vertex (&quad)[4]);
     /// Records an item covering indices [firstIndex, IndexCount()).
     void AddItem(const Material& material, const Texture* texture, const ShaderProperties* block, int sortingLayer,
-                 int sortingOrder, Vec3 worldCenter, uint32_t firstIndex);
+                 int sortingOrder, Vec3 worldCenter, uint32_t firstIndex, bool opaque = false);
 
     /// Sorts, batches and draws with the camera's matrices into the bound target.
     void Draw(const Mat4& view, const Mat4& projection, float targetWidth, float targetHeight, RenderStats& stats);

@@ -358,7 +358,9 @@ bool Shader::Bind(const Pass& pass, const ShaderInputs& in) const {
     if (!prog) return false;
     gl::UseProgram(prog->id);
 
-    if (pass.blend) {
+    const bool over = pass.dst == BlendFactor::OneMinusSrcAlpha &&
+                      (pass.src == BlendFactor::One || pass.src == BlendFactor::SrcAlpha);
+    if (pass.blend && !(in.opaque && over)) {
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(ToGl(pass.src), ToGl(pass.dst), ToGl(pass.src), ToGl(pass.dst));
     } else {

@@ -56,6 +56,9 @@ struct ShaderInputs {
     Mat4 viewProjection;
     float targetWidth = 1;
     float targetHeight = 1;
+    /// The draw covers only opaque texels at full colour alpha: a pass that blends "over" (One or SrcAlpha,
+    /// OneMinusSrcAlpha) leaves blending off, which gives the same pixels for less work.
+    bool opaque = false;
 };
 
 class Shader final {

@@ -25,9 +25,15 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};
     /// Nine-slice border in pixels: left, top, right, bottom (all 0 when the sprite has none).
     Vec4 border;
+    /// For large sprites, a grid of cells over the sprite, row by row from the bottom: '.' clear (left out),
+    /// 'o' opaque (drawn without blending), 'b' the rest. Empty when the sprite is drawn as one quad.
+    int cellColumns = 0;
+    int cellRows = 0;
+    std::string cells;
 
     /// Size in world units.
     Vec2 Size() const { return pixelSize / pixelsPerUnit; }
+    bool HasCells() const { return cellColumns > 0 && cellRows > 0 && !cells.empty(); }
     bool HasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 
     /// The sprite for "atlas/sprite", loading the atlas on first use; null (and a logged error) if unknown.

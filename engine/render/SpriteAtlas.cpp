@@ -182,6 +182,20 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromTexture(const std::string& name, c
             if (auto b = j.find("border"); b != j.end())
                 s->border = {b->at(0).get<float>(), b->at(1).get<float>(), b->at(2).get<float>(),
                              b->at(3).get<float>()};
+            if (auto c = j.find("cells"); c != j.end()) {
+                // Rows come from the bake top first; the sprite keeps them bottom first, as its texture
+                // coordinates run.
+                int cols = c->at(0).get<int>(), rows = c->at(1).get<int>();
+                std::string kinds = c->at(2).get<std::string>();
+                if (cols <= 0 || rows <= 0 || kinds.size() != static_cast<size_t>(cols) * static_cast<size_t>(rows))
+                    throw std::out_of_range("cells");
+                s->cellColumns = cols;
+                s->cellRows = rows;
+                s->cells.resize(kinds.size());
+                for (int r = 0; r < rows; ++r)
+                    kinds.copy(&s->cells[static_cast<size_t>(r * cols)], static_cast<size_t>(cols),
+                               static_cast<size_t>((rows - 1 - r) * cols));
+            }
             atlas->_sprites[s->name] = s;
         } catch (const std::exception& e) {
             Log::Error("[SpriteAtlas::FromJson] Atlas {0}: skipping a bad sprite entry ({1})", name, e.what());

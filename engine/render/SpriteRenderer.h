@@ -1,6 +1,7 @@
 #pragma once
 // SpriteRenderer: draws a sprite as a quad around its pivot, tinted by color and optionally mirrored.
-// Sprites of one atlas with the same material batch into one draw call.
+// Sprites of one atlas with the same material batch into one draw call. A large sprite with a cell grid
+// (from the atlas bake) is drawn without its clear cells and with its opaque cells unblended.
 
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    void CollectCells(DrawList& list, const Material& m, Vec4 pos, Vec4 uv, uint32_t color, Vec3 center);
+    bool DrawsOpaque(const Material& m) const;
+
     std::shared_ptr<Sprite> _sprite;
     std::string _spriteName;
 };

@@ -25,6 +25,22 @@ namespace artbake {
 
 namespace {
 
+/// [columns, rows, kinds] for a sprite large enough to be worth splitting (cells of about 32 texels, at most
+/// 32 a side), or an empty value when the grid would have nothing to leave out or draw unblended.
+nlohmann::ordered_json CellGrid(const BakedSprite& s) {
+    constexpr int MIN_AREA = 128 * 128, CELL = 32, MAX_CELLS = 32;
+    if (s.content.w * s.content.h < MIN_AREA || s.border) return {};
+    const int cols = std::clamp((s.content.w + CELL / 2) / CELL, 1, MAX_CELLS);
+    const int rows = std::clamp((s.content.h + CELL / 2) / CELL, 1, MAX_CELLS);
+    const std::string kinds = ClassifyCells(s.padded, s.content, cols, rows);
+    if (kinds.find_first_not_of('b') == std::string::npos) return {};
+    return nlohmann::ordered_json::array({cols, rows, kinds});
+}
+
+} // namespace
+
+namespace {
+
 // Enough for bilinear filtering and a few mip levels to see colour, not black, around every edge.
 constexpr int DILATE_PASSES = 8;
 constexpr const char* SETTINGS_FILE = "settings.json";
@@ -217,6 +233,9 @@ BakeStats AtlasBaker::Bake(const std::filesystem::path& outDir) {
         if (s.wrapX || s.wrapY) {
             j["wrap"] = std::string(s.wrapX ? "x" : "") + (s.wrapY ? "y" : "");
         }
+        // Large sprites get a grid of cells: the game leaves out the clear ones and draws the opaque ones
+        // without blending, which is most of the cost of big backdrops on a software rasteriser.
+        if (const auto cells = CellGrid(s); !cells.empty()) j["cells"] = cells;
         list.push_back(std::move(j));
     }
 

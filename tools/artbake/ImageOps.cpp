@@ -117,4 +117,27 @@ void Blit(const Image& source, Image& target, int x, int y) {
     }
 }
 
+std::string ClassifyCells(const Image& image, const PixelRect& rect, int cols, int rows) {
+    std::string kinds;
+    if (cols <= 0 || rows <= 0) return kinds;
+    kinds.reserve(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int x0 = std::max(0, rect.x + rect.w * c / cols - 1);
+            const int x1 = std::min(image.width, rect.x + rect.w * (c + 1) / cols + 1);
+            const int y0 = std::max(0, rect.y + rect.h * r / rows - 1);
+            const int y1 = std::min(image.height, rect.y + rect.h * (r + 1) / rows + 1);
+            bool anyVisible = false, allOpaque = true;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t a = image.At(x, y)[3];
+                    anyVisible = anyVisible || a > 0;
+                    allOpaque = allOpaque && a == 255;
+                }
+            kinds.push_back(!anyVisible ? '.' : allOpaque ? 'o' : 'b');
+        }
+    }
+    return kinds;
+}
+
 } // namespace artbake
