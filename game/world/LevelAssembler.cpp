@@ -750,17 +750,20 @@ LevelAssembly AssembleChecked(const json& original, const std::string& sourceNam
                 continue;
             }
             // A panel's ends only cross-fade into its neighbours' where both stand at the same height, so on a
-            // climb each panel follows the smoothed height and leans with its slope: its ends then meet its
-            // neighbours' ends. Panels are never mirrored: each fades in at its left end only.
+            // climb each panel leans with the smoothed height. Panels are never mirrored: each fades in at its
+            // left end only.
             const float step = spacing * spread;
             for (float x = from - margin; x <= to + margin; x += step, ++i, ++k) {
                 float jx = Jitter(seed, k * 3) * step * 0.01f; // small: neighbours keep overlapping
                 float jy = Jitter(seed, k * 3 + 1) * jitterY;
                 float js = 1 + Jitter(seed, k * 3 + 2) * jitterScale;
-                const float rise = SmoothHeight(layout.route, x + step * 0.5f) - SmoothHeight(layout.route, x - step * 0.5f);
-                const float lean = std::clamp(std::atan2(rise, step) * 57.29578f, -MAX_PANEL_LEAN, MAX_PANEL_LEAN);
+                // The panel runs along the chord of the smoothed height between its seams (half a step to either
+                // side), so it meets each neighbour at the height both chords share there.
+                const float left = SmoothHeight(layout.route, x - step * 0.5f);
+                const float right = SmoothHeight(layout.route, x + step * 0.5f);
+                const float lean = std::clamp(std::atan2(right - left, step) * 57.29578f, -MAX_PANEL_LEAN, MAX_PANEL_LEAN);
                 json panel = SpriteObject(sprite + "_" + std::to_string(i), sprite,
-                                          {x + jx, SmoothHeight(layout.route, x) + (y + jy) * spread, place.z},
+                                          {x + jx, (left + right) * 0.5f + (y + jy) * spread, place.z},
                                           scale * js * spread, false, place.tint, "Background", place.sortingOrder,
                                           "BackgroundLayer");
                 if (std::fabs(lean) > 0.05f) panel["rotation"] = json::array({0, 0, std::round(lean * 100) / 100});
