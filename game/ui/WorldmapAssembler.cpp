@@ -488,9 +488,10 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                       {"highlightedColor", json::array({1, 0.95, 0.8, 0.95})},
                       {"pressedColor", json::array({1, 0.9, 0.7, 1})},
                       {"disabledColor", json::array({1, 1, 1, 0})}}}},
-                   // At least 88 pixels of every 720 rows, whatever the screen's shape.
+                   // As big as the button drawn (neighbours never overlap), and at least 88 pixels of every 720
+                   // rows whatever the screen's shape.
                    {{"type", "WorldAnchor"},
-                    {"fields", {{"target", objId}, {"worldDiameter", diameter * 1.1f}, {"minScreenShare", 0.125f}}}}})}});
+                    {"fields", {{"target", objId}, {"worldDiameter", diameter}, {"minScreenShare", 0.125f}}}}})}});
     }
     result.buttons = static_cast<int>(levels.size());
     objects.push_back(Object(b, "Buttons", V3(0, 0, 0), json::array(), buttons));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -318,6 +320,13 @@ TEST_F(WorldmapTest, EveryAspectFromFourByThreeToTwentyOneByNineShowsAWholeWorld
             EXPECT_GE(r.x, 0) << size << " button " << n;
             EXPECT_LE(r.x + r.width, static_cast<float>(c.w)) << size << " button " << n;
             EXPECT_GE(r.height, minimum) << size << " button " << n;
+        }
+        // Kept big enough for a finger, neighbouring buttons still do not overlap: a tap never lands on two.
+        for (int n = 1; n < 10; ++n) {
+            const UIRect a = ButtonOf(n).button->GetObject().GetComponent<RectTransform>()->ScreenRect();
+            const UIRect b = ButtonOf(n + 1).button->GetObject().GetComponent<RectTransform>()->ScreenRect();
+            const float dx = (a.x + a.width / 2) - (b.x + b.width / 2), dy = (a.y + a.height / 2) - (b.y + b.height / 2);
+            EXPECT_GE(std::sqrt(dx * dx + dy * dy), (a.width + b.width) / 2) << size << " buttons " << n << " and " << n + 1;
         }
         const UIRect home = map->homeButton->GetObject().GetComponent<RectTransform>()->ScreenRect();
         EXPECT_GE(home.x, 0) << size;
