@@ -53,8 +53,10 @@ Camera& MeshLightCameraBehaviour::MakeChild(const char* name, float depth, uint3
     return cam;
 }
 
+int MeshLightCameraBehaviour::LightMapDivisor() { return LowEndDevice::IsLowEndDevice() ? 6 : 4; }
+
 void MeshLightCameraBehaviour::SetupCameras() {
-    const int factor = LowEndDevice::IsLowEndDevice() ? 4 : 2;
+    const int factor = LightMapDivisor();
     _renderCamera = GetComponent<Camera>();
     if (_renderCamera) {
         _renderCamera->depth = 3;

@@ -1,11 +1,12 @@
 #pragma once
 // MeshLightCameraBehaviour: on the level's main camera, it builds the light map's chain of child cameras —
-// silhouette (the solid terrain), ambient (the creatures' glow at a quarter size), light (the lights over the
-// darkness colour at half size) and back (drawn last, over everything) — and after the main camera has drawn
-// the scene it composites the light map and the glow over it: the light map's terrain rim is worked out at
-// the light map's size, the glow's blur at the glow's size, and one full-screen pass multiplies the scene by
-// the light and adds the glow. Camera order: silhouette, ambient, light, main,
-// back.
+// silhouette (the solid terrain) and light (the lights over the darkness colour), both at a quarter of the
+// screen's width and height, ambient (the creatures' glow, also at a quarter) and back (drawn last, over
+// everything) — and after the main camera has drawn the scene it composites the light map and the glow over
+// it: the light map's terrain rim is worked out at the light map's size, the glow's blur at the glow's size,
+// then one full-screen pass multiplies the scene by the light and one adds the glow. The light is soft, so a
+// quarter-size map magnified bilinearly looks the same as a half-size one at a quarter of the per-pixel work.
+// Camera order: silhouette, ambient, light, main, back.
 
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ public:
     void OnPreRender(Camera& camera) override;
     void OnPostRender(Camera& camera) override;
     void OnDestroy() override;
+
+    /// The light map's and the silhouette's size as a divisor of the screen's width and height.
+    static int LightMapDivisor();
 
     Camera* SilhouetteCamera() const { return _silhouetteCamera; }
     Camera* AmbientCamera() const { return _ambientCamera; }

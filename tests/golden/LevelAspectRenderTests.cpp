@@ -49,7 +49,7 @@ protected:
             Frames(1);
         }
     }
-    /// The light map and the silhouette of the last frame are half the drawable size.
+    /// The light map and the silhouette of the last frame follow the drawable size.
     void ExpectLightMapsFollowTheScreen(const std::string& name) {
         auto* lm = engine->FindObjectOfType<MeshLightCameraBehaviour>();
         ASSERT_NE(lm, nullptr);
@@ -57,8 +57,8 @@ protected:
         auto* sill = lm->SilhouetteCamera()->GetObject().GetComponent<CaptureLevelSilhouette>();
         ASSERT_TRUE(sill && sill->Texture());
         for (const auto& t : {lm->Lightmap()->Texture(), sill->Texture()}) {
-            EXPECT_EQ(t->Width(), window->Width() / 2) << name;
-            EXPECT_EQ(t->Height(), window->Height() / 2) << name;
+            EXPECT_EQ(t->Width(), window->Width() / MeshLightCameraBehaviour::LightMapDivisor()) << name;
+            EXPECT_EQ(t->Height(), window->Height() / MeshLightCameraBehaviour::LightMapDivisor()) << name;
         }
         ASSERT_TRUE(lm->AmbientTexture());
         EXPECT_EQ(lm->AmbientTexture()->Width(), window->Width() / 4) << name << ": the glow at a quarter";
