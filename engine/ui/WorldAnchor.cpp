@@ -1,5 +1,6 @@
 #include "engine/ui/WorldAnchor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
@@ -16,6 +17,7 @@ LW_REGISTER_COMPONENT(WorldAnchor);
 void WorldAnchor::Reflect(Reflector& r) {
     r.Field("target", target);
     r.Field("worldDiameter", worldDiameter);
+    r.Field("minScreenShare", minScreenShare);
 }
 
 void WorldAnchor::Place() {
@@ -28,7 +30,7 @@ void WorldAnchor::Place() {
     const Vec3 edge = camera->WorldToScreenPoint(world + Vec3{worldDiameter * 0.5f, 0, 0});
     const float scale = canvas->ScaleFactor(camera->PixelWidth(), camera->PixelHeight());
     if (scale <= 0) return;
-    const float diameter = 2 * std::fabs(edge.x - centre.x) / scale;
+    const float diameter = std::max(2 * std::fabs(edge.x - centre.x), minScreenShare * static_cast<float>(camera->PixelHeight())) / scale;
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->pivot = {0.5f, 0.5f};
     rect->anchoredPosition = {centre.x / scale, centre.y / scale};

@@ -10,6 +10,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISystem.h"
 
@@ -27,6 +28,7 @@ void CameraDrag::Reflect(Reflector& r) {
     r.Field("snapPositions", snapPositions);
     r.Field("shouldSnap", shouldSnap);
     r.Field("dragStartDistance", dragStartDistance);
+    r.Field("standWidth", standWidth);
 }
 
 void CameraDrag::Awake() {
@@ -52,8 +54,16 @@ float CameraDrag::WorldX(Vec3 screen) const {
     return Input::ScreenToWorld({screen.x, screen.y}, screen.z).x;
 }
 
+float CameraDrag::StandReach() const {
+    const Camera* camera = GetComponent<Camera>();
+    if (standWidth <= 0 || !camera) return 0;
+    const float seen = 2 * std::fabs(fixedZ) * std::tan(camera->fieldOfView * 0.5f * DEG2RAD) * camera->Aspect();
+    return std::max(0.0f, (standWidth - seen) * 0.5f);
+}
+
 void CameraDrag::MoveTo(float x) {
-    GetTransform().SetPosition({std::clamp(x, minX, maxX), fixedY, fixedZ});
+    const float reach = StandReach();
+    GetTransform().SetPosition({std::clamp(x, minX - reach, maxX + reach), fixedY, fixedZ});
 }
 
 void CameraDrag::LateUpdate() {
@@ -122,16 +132,22 @@ void CameraDrag::ClearTween() {
 
 float CameraDrag::GetClosestSnapx(float currentX, float sign) const {
     if (_sortedSnapX.empty()) return currentX;
-    if (currentX < _sortedSnapX.front()) return _sortedSnapX.front();
-    if (currentX > _sortedSnapX.back()) return _sortedSnapX.back();
-    float best = _sortedSnapX.front();
+    // Each stand is one stop, or two (its ends' views) where the screen shows less than a stand's width.
+    const float reach = StandReach();
+    const float first = _sortedSnapX.front() - reach, last = _sortedSnapX.back() + reach;
+    if (currentX < first) return first;
+    if (currentX > last) return last;
+    float best = first;
     float bestDistance = std::numeric_limits<float>::max();
-    for (float s : _sortedSnapX) {
-        if (sign > 0 ? s < currentX : s >= currentX) continue;
-        const float distance = std::fabs(s - currentX);
-        if (distance < bestDistance) {
-            best = s;
-            bestDistance = distance;
+    for (float stand : _sortedSnapX) {
+        for (float s : {stand - reach, stand + reach}) {
+            if (sign > 0 ? s < currentX : s >= currentX) continue;
+            const float distance = std::fabs(s - currentX);
+            if (distance < bestDistance) {
+                best = s;
+                bestDistance = distance;
+            }
+            if (reach <= 0) break;
         }
     }
     return best;

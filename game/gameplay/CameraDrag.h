@@ -28,6 +28,11 @@ public:
     float snapDuration = 1.5f;
     std::vector<Ref<Object>> snapPositions;
     bool shouldSnap = false;
+    /// The width (world units at the stands' plane) each stand is meant to show; 0 = whatever the camera shows.
+    /// A narrower screen sees less of it, so the camera may then move that much less than the difference to
+    /// either side of a stand (and rests at either end of it): on a square screen both ends of a world stay
+    /// reachable.
+    float standWidth = 0;
     /// How far (as a fraction of the screen height) the pointer must move during a press before the press
     /// counts as a drag, so that buttons on the dragged content do not take it as a tap.
     float dragStartDistance = 0.03f;
@@ -48,6 +53,9 @@ public:
     /// True from the moment the current (or just released) press moved further than dragStartDistance until
     /// the pointer has been up for a whole frame.
     bool WasDragged() const { return _dragged; }
+    /// How far the camera may move to either side of a stand: half of what the screen shows less than
+    /// standWidth (0 where it shows all of it).
+    float StandReach() const;
 
 private:
     float WorldX(Vec3 screen) const;

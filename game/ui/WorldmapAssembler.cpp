@@ -194,7 +194,9 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                                                       {"decelerationRate", Num(cam, "decelerationRate", 0.05f)},
                                                       {"snapDuration", Num(cam, "snapDuration", 0.8f)},
                                                       {"snapPositions", standRefs},
-                                                      {"shouldSnap", cam.value("shouldSnap", true)}}}}})}});
+                                                      {"shouldSnap", cam.value("shouldSnap", true)},
+                                                      // A world's buttons fit the view of a 4:3 screen.
+                                                      {"standWidth", 2 * camDistance * std::tan(Num(cam, "fieldOfView", 35) * 0.5f * 3.14159265f / 180.0f) * 4.0f / 3.0f}}}}})}});
 
     // Landscapes: sky, layered scenery and props per world.
     const float viewHalfHeight = camDistance * std::tan(Num(cam, "fieldOfView", 35) * 0.5f * 3.14159265f / 180.0f);
@@ -486,7 +488,10 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
                       {"highlightedColor", json::array({1, 0.95, 0.8, 0.95})},
                       {"pressedColor", json::array({1, 0.9, 0.7, 1})},
                       {"disabledColor", json::array({1, 1, 1, 0})}}}},
-                   {{"type", "WorldAnchor"}, {"fields", {{"target", objId}, {"worldDiameter", diameter * 1.1f}}}}})}});
+                   // As big as the button drawn (neighbours never overlap), and at least 88 pixels of every 720
+                   // rows whatever the screen's shape.
+                   {{"type", "WorldAnchor"},
+                    {"fields", {{"target", objId}, {"worldDiameter", diameter}, {"minScreenShare", 0.125f}}}}})}});
     }
     result.buttons = static_cast<int>(levels.size());
     objects.push_back(Object(b, "Buttons", V3(0, 0, 0), json::array(), buttons));
@@ -527,7 +532,8 @@ WorldmapAssembly AssembleWorldmap(const json& levelList, const json& layout) {
          {"components",
           json::array({{{"type", "Canvas"},
                         {"fields",
-                         {{"sortOrder", 20}, {"referenceResolution", V2(1920, 1080)}, {"matchWidthOrHeight", 0.5}}}}})},
+                         // The home button and the title keep their share of the height at every aspect.
+                         {{"sortOrder", 20}, {"referenceResolution", V2(1920, 1080)}, {"matchWidthOrHeight", 1}}}}})},
          {"children",
           json::array(
               {{{"name", "HomeButton"},

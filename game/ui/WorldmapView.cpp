@@ -93,6 +93,17 @@ Routine WorldmapView::HighlightStep() {
         _placingFirstFocus = true;
         Engine::Get().System<UISystem>().SetFocus(focus);
         _placingFirstFocus = false;
+        // On a screen narrower than a world the map opens at the end of its world that shows that level.
+        CameraDrag* drag = cameraDrag.Get();
+        Camera* camera = mainCamera.Get();
+        const float reach = drag ? drag->StandReach() : 0;
+        for (WorldmapButtonView* b : _worldmapButtons) {
+            if (reach <= 0 || !camera || b->button.Get() != focus) continue;
+            Transform& t = camera->GetTransform();
+            Vec3 p = t.Position();
+            p.x = std::clamp(b->GetTransform().Position().x, p.x - reach, p.x + reach);
+            t.SetPosition(p);
+        }
     }
     if (!_autoPlay) co_return;
     co_await WaitSeconds(AUTOPLAY_DELAY);
@@ -133,7 +144,12 @@ void WorldmapView::BringIntoView(const WorldmapButtonView& button) {
             standX = x;
         }
     }
-    if (CameraDrag* drag = cameraDrag.Get()) drag->ClearTween();
+    // A screen narrower than a world shows the end of it where the button is.
+    if (CameraDrag* drag = cameraDrag.Get()) {
+        drag->ClearTween();
+        const float reach = drag->StandReach();
+        standX = std::clamp(p.x, standX - reach, standX + reach);
+    }
     Transform& t = camera->GetTransform();
     Tweens::Kill(&t);
     Tweens::MoveX(t, standX, FOCUS_SCROLL_DURATION).SetEase(Ease::OutQuad);

@@ -153,6 +153,90 @@ json TerrainObject(const std::string& name, const Outline& outline, float base, 
          })}};
 }
 
+/// A mesh vertex as scene data: position, uv and colour, each a list of numbers, so a clip can blend them.
+struct ClipVertex {
+    std::vector<float> values;
+    float x() const { return values[0]; }
+    float y() const { return values[1]; }
+};
+
+ClipVertex Blend(const ClipVertex& a, const ClipVertex& b, float t) {
+    ClipVertex out = a;
+    for (size_t i = 0; i < out.values.size() && i < b.values.size(); ++i) out.values[i] += (b.values[i] - a.values[i]) * t;
+    return out;
+}
+
+/// The part of a convex polygon on one side of an axis-aligned line (Sutherland-Hodgman, one edge).
+std::vector<ClipVertex> ClipSide(const std::vector<ClipVertex>& poly, int axis, float at, bool keepBelow) {
+    std::vector<ClipVertex> out;
+    auto coord = [&](const ClipVertex& v) { return axis == 0 ? v.x() : v.y(); };
+    auto inside = [&](const ClipVertex& v) { return keepBelow ? coord(v) <= at : coord(v) >= at; };
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const ClipVertex& a = poly[i];
+        const ClipVertex& b = poly[(i + 1) % poly.size()];
+        if (inside(a)) out.push_back(a);
+        if (inside(a) != inside(b)) out.push_back(Blend(a, b, (at - coord(a)) / (coord(b) - coord(a))));
+    }
+    return out;
+}
+
+/// The rock of the terrain meshes inside a box, as one mesh drawn over the water there: water and waterfalls
+/// draw in front of the swarm and the props, and this keeps the rock they overlap solid in front of them.
+json WaterRockObject(const json& terrain, const std::vector<std::pair<Vec2, Vec2>>& boxes) {
+    json vertices = json::array(), uv = json::array(), colors = json::array(), tris = json::array();
+    int k = 0;
+    for (const json& child : terrain["children"]) {
+        for (const json& comp : child["components"]) {
+            if (comp.value("type", "") != "TerrainMesh") continue;
+            const json& f = comp["fields"];
+            const json &vs = f["vertices"], &us = f["uv"], &cs = f["colors"], &ts = f["triangles"];
+            auto vertex = [&](size_t i) {
+                ClipVertex v;
+                for (const json& part : {vs[i], us[i], cs[i]})
+                    for (const json& n : part) v.values.push_back(n.get<float>());
+                return v;
+            };
+            for (size_t t = 0; t + 2 < ts.size(); t += 3) {
+                const size_t i0 = ts[t].get<size_t>(), i1 = ts[t + 1].get<size_t>(), i2 = ts[t + 2].get<size_t>();
+                if (std::max({i0, i1, i2}) >= std::min({vs.size(), us.size(), cs.size()})) continue;
+                const std::vector<ClipVertex> tri{vertex(i0), vertex(i1), vertex(i2)};
+                for (const auto& [lo, hi] : boxes) {
+                    const float minX = std::min({tri[0].x(), tri[1].x(), tri[2].x()});
+                    const float maxX = std::max({tri[0].x(), tri[1].x(), tri[2].x()});
+                    const float minY = std::min({tri[0].y(), tri[1].y(), tri[2].y()});
+                    const float maxY = std::max({tri[0].y(), tri[1].y(), tri[2].y()});
+                    if (maxX <= lo.x || minX >= hi.x || maxY <= lo.y || minY >= hi.y) continue;
+                    std::vector<ClipVertex> poly = ClipSide(tri, 0, lo.x, false);
+                    poly = ClipSide(poly, 0, hi.x, true);
+                    poly = ClipSide(poly, 1, lo.y, false);
+                    poly = ClipSide(poly, 1, hi.y, true);
+                    if (poly.size() < 3) continue;
+                    const int first = k;
+                    for (const ClipVertex& v : poly) {
+                        vertices.push_back({v.values[0], v.values[1], v.values[2]});
+                        uv.push_back({v.values[3], v.values[4]});
+                        colors.push_back({v.values[5], v.values[6], v.values[7], v.values[8]});
+                        ++k;
+                    }
+                    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) tris.push_back({first, first + i, first + i + 1});
+                }
+            }
+        }
+    }
+    json flat = json::array();
+    for (const json& t : tris)
+        for (const json& i : t) flat.push_back(i);
+    return {{"name", "WaterRock"},
+            {"layer", "MidgroundLayer"},
+            {"components",
+             json::array({
+                 {{"type", "TerrainMesh"},
+                  {"fields", {{"vertices", vertices}, {"uv", uv}, {"colors", colors}, {"triangles", flat}}}},
+                 {{"type", "MeshRenderer"},
+                  {"fields", {{"sortingLayerName", "Foreground"}, {"sortingOrder", 30}, {"shader", "Lanternwing/Terrain"}}}},
+             })}};
+}
+
 /// A deterministic hash-based jitter in [-1, 1] so that re-assembling a level gives the same scene.
 float Jitter(uint32_t seed, uint32_t i) {
     uint32_t h = seed * 2654435761u ^ (i + 0x9e3779b9u) * 40503u;
@@ -268,6 +352,18 @@ float RouteHeight(const std::vector<Vec2>& route, float x) {
     float minX = route.front().x;
     for (Vec2 p : route) minX = std::min(minX, p.x);
     return x <= minX ? left : route.back().y;
+}
+
+/// The most a background panel leans with a climb (degrees): hills and trees on a slope, never a tumble.
+constexpr float MAX_PANEL_LEAN = 20.0f;
+
+/// The route's height averaged over 60 units around x: the background follows a level's climbs, not its dips
+/// into a pool or the lanes of a turn, and even a shaft straight up is taken as a slope it can lean along.
+float SmoothHeight(const std::vector<Vec2>& route, float x) {
+    constexpr int SAMPLES = 61;
+    float sum = 0;
+    for (int i = 0; i < SAMPLES; ++i) sum += RouteHeight(route, x - 30 + static_cast<float>(i));
+    return sum / SAMPLES;
 }
 
 float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
@@ -559,6 +655,17 @@ LevelAssembly AssembleChecked(const json& original, const std::string& sourceNam
             objects.push_back(inst);
         }
     }
+    // Where water or a waterfall overlaps the rock, the rock is drawn again over it. The boxes hold the
+    // templates' extents (a pool fills its scale around its position, a waterfall's face is 1.8 by 8 units at
+    // scale 1) with room for the waves, the surface sheet seen in depth and the falling water's mist.
+    std::vector<std::pair<Vec2, Vec2>> wet;
+    for (const LevelPlacement& p : layout.placements) {
+        const std::string base = p.templatePath.substr(p.templatePath.find_last_of('/') + 1);
+        const Vec2 s{std::fabs(p.scale.x), std::fabs(p.scale.y)};
+        if (base == "Water") wet.push_back({p.at - Vec2{s.x + 0.3f, s.y + 0.3f}, p.at + Vec2{s.x + 0.3f, s.y + 1.2f}});
+        if (base == "Waterfall") wet.push_back({p.at - Vec2{s.x + 0.3f, s.y * 4 + 1}, p.at + Vec2{s.x + 0.3f, s.y * 4 + 1}});
+    }
+    if (!wet.empty()) objects.push_back(WaterRockObject(terrain, wet));
 
     // The level end and the point the guide is flown into.
     Vec2 end, goal;
@@ -642,14 +749,25 @@ LevelAssembly AssembleChecked(const json& original, const std::string& sourceNam
                         std::to_string(to) + ")");
                 continue;
             }
-            for (float x = from - margin; x <= to + margin; x += spacing * spread, ++i, ++k) {
-                float jx = Jitter(seed, k * 3) * spacing * spread * 0.01f; // small: neighbours keep overlapping
+            // A panel's ends only cross-fade into its neighbours' where both stand at the same height, so on a
+            // climb each panel leans with the smoothed height. Panels are never mirrored: each fades in at its
+            // left end only.
+            const float step = spacing * spread;
+            for (float x = from - margin; x <= to + margin; x += step, ++i, ++k) {
+                float jx = Jitter(seed, k * 3) * step * 0.01f; // small: neighbours keep overlapping
                 float jy = Jitter(seed, k * 3 + 1) * jitterY;
                 float js = 1 + Jitter(seed, k * 3 + 2) * jitterScale;
-                background["children"].push_back(SpriteObject(
-                    sprite + "_" + std::to_string(i), sprite, {x + jx, RouteHeight(layout.route, x) + (y + jy) * spread, place.z},
-                    scale * js * spread, Jitter(seed, k * 7) > 0, place.tint, "Background", place.sortingOrder,
-                    "BackgroundLayer"));
+                // The panel runs along the chord of the smoothed height between its seams (half a step to either
+                // side), so it meets each neighbour at the height both chords share there.
+                const float left = SmoothHeight(layout.route, x - step * 0.5f);
+                const float right = SmoothHeight(layout.route, x + step * 0.5f);
+                const float lean = std::clamp(std::atan2(right - left, step) * 57.29578f, -MAX_PANEL_LEAN, MAX_PANEL_LEAN);
+                json panel = SpriteObject(sprite + "_" + std::to_string(i), sprite,
+                                          {x + jx, (left + right) * 0.5f + (y + jy) * spread, place.z},
+                                          scale * js * spread, false, place.tint, "Background", place.sortingOrder,
+                                          "BackgroundLayer");
+                if (std::fabs(lean) > 0.05f) panel["rotation"] = json::array({0, 0, std::round(lean * 100) / 100});
+                background["children"].push_back(std::move(panel));
             }
         }
     }

@@ -107,6 +107,9 @@ TEST(BackgroundPlacementTest, DepthTintAndOrder) {
 } // namespace
 } // namespace lw::test
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "game/world/LevelAssembler.h"
@@ -276,6 +279,73 @@ TEST(LevelAssemblerTest, BackgroundCoversTheLevelWhereverItStarts) {
         EXPECT_GE(last, to + 10 * spread) << "start x " << from;
         EXPECT_LT(last - first, (to - from + 120) * spread) << "the layer does not run far past the level";
     }
+}
+
+TEST(LevelAssemblerTest, BackgroundPanelsLeanWithAClimbSoTheirEndsMeet) {
+    // The easy line climbs 12 units over 16: panels that stood at their own height would step at every seam.
+    json level = SmallLevel();
+    level["route"] = json::parse("[[-10, 0], [20, 0], [36, 12], [70, 12]]");
+    level["background"] = json::parse(R"([ { "sprite": "world1/bg_trees_mid", "depth": 0.5, "spacing": 12 } ])");
+    LevelAssembly a = AssembleLevel(level, "w09_01");
+    const json& panels = (*FindByName(a.scene["objects"], "Background"))["children"];
+    ASSERT_GT(panels.size(), 4u);
+    auto lean = [](const json& p) { return p.contains("rotation") ? p["rotation"][2].get<float>() : 0.0f; };
+    float steepest = 0;
+    for (size_t i = 0; i + 1 < panels.size(); ++i) {
+        const json &a0 = panels[i], &a1 = panels[i + 1];
+        EXPECT_FALSE(a0["components"][0]["fields"]["flipX"].get<bool>()) << "a mirrored panel fades in at its right end";
+        const float x0 = a0["position"][0].get<float>(), x1 = a1["position"][0].get<float>();
+        const float mid = (x0 + x1) * 0.5f;
+        // Where the two meet (half way), each panel's height along its lean.
+        const float y0 = a0["position"][1].get<float>() + std::tan(lean(a0) * 3.14159265f / 180) * (mid - x0);
+        const float y1 = a1["position"][1].get<float>() + std::tan(lean(a1) * 3.14159265f / 180) * (mid - x1);
+        EXPECT_NEAR(y0, y1, 0.25f) << "seam at x " << mid;
+        steepest = std::max(steepest, lean(a0));
+    }
+    EXPECT_GT(steepest, 5.0f) << "the climb leans its panels";
+    EXPECT_LE(steepest, 20.0f) << "never a tumble";
+}
+
+TEST(LevelAssemblerTest, RockInAPoolIsDrawnAgainOverTheWater) {
+    // A pool whose box reaches into the floor: the rock inside the box is laid over the water, the open air of
+    // the pool is left to the water.
+    json level = SmallLevel();
+    level["place"].push_back(json::parse(R"({ "template": "Prefabs/Level/Water", "at": [30, -3], "scale": [4, 2] })"));
+    LevelAssembly a = AssembleLevel(level, "w09_01");
+    const json* rock = FindByName(a.scene["objects"], "WaterRock");
+    ASSERT_NE(rock, nullptr);
+    const json& renderer = (*Component(*rock, "MeshRenderer"))["fields"];
+    EXPECT_EQ(renderer["sortingLayerName"], "Foreground");
+    EXPECT_GT(renderer["sortingOrder"].get<int>(), 20) << "over the water's surface";
+    EXPECT_EQ((*rock)["layer"], "MidgroundLayer") << "not a second shadow in the light's silhouette";
+    const json& mesh = (*Component(*rock, "TerrainMesh"))["fields"];
+    const json &v = mesh["vertices"], &t = mesh["triangles"];
+    ASSERT_FALSE(t.empty());
+    for (const json& p : v) {
+        EXPECT_GE(p[0].get<float>(), 30 - 4.31f);
+        EXPECT_LE(p[0].get<float>(), 30 + 4.31f);
+        EXPECT_GE(p[1].get<float>(), -3 - 2.31f);
+        EXPECT_LE(p[1].get<float>(), -3 + 3.21f);
+    }
+    auto covered = [&](float x, float y) {
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            const json &a0 = v[t[i].get<size_t>()], &a1 = v[t[i + 1].get<size_t>()], &a2 = v[t[i + 2].get<size_t>()];
+            auto side = [&](const json& p, const json& q) {
+                return (q[0].get<float>() - p[0].get<float>()) * (y - p[1].get<float>()) -
+                       (q[1].get<float>() - p[1].get<float>()) * (x - p[0].get<float>());
+            };
+            const float d0 = side(a0, a1), d1 = side(a1, a2), d2 = side(a2, a0);
+            if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
+        }
+        return false;
+    };
+    // The floor runs from -2 at x 20 to -3 at x 60: about -2.25 here.
+    for (float x = 27; x <= 33; x += 1) {
+        EXPECT_TRUE(covered(x, -4)) << "rock under the floor at x " << x;
+        EXPECT_FALSE(covered(x, -1)) << "open air above the floor at x " << x;
+    }
+    // A level without water has none.
+    EXPECT_EQ(FindByName(AssembleLevel(SmallLevel(), "w09_01").scene["objects"], "WaterRock"), nullptr);
 }
 
 } // namespace

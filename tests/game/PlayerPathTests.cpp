@@ -342,30 +342,33 @@ TEST_F(PlayerPath, TheGateOpensOnlyForTheRightAnswerAndOnlyWebAddresses) {
 }
 
 TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
-    // The widest and the narrowest screens a phone or a monitor gives, at the height a child's finger was
-    // measured for: a button of 88 pixels at 720 rows is about 9 mm on a phone. A square window, and a
-    // high-density drawable (twice the pixels of its window, as a fullscreen switch on such a screen gives).
+    // The widest and the narrowest screens a phone or a monitor gives: a button of 88 pixels at 720 rows is about
+    // 9 mm on a phone (whose screen is about as tall whatever its pixels), the least a child's finger hits
+    // reliably; so every button is at least 88 pixels of every 720 rows. A small 4:3 window,
+    // a square one, a wide monitor, and a high-density drawable (twice the pixels of its window, as a
+    // fullscreen switch on such a screen gives).
     struct Size {
         const char* name;
         int w, h;
     };
-    const Size sizes[] = {{"4:3", 960, 720},   {"16:9", 1280, 720}, {"19.5:9", 1560, 720},
-                          {"21:9", 1680, 720}, {"1:1", 720, 720},   {"16:9 double density", 2560, 1440}};
-    // The rules a screen keeps: every button on screen and big enough for a finger; a panel for grown-ups may
-    // have smaller buttons, and the world map scrolls sideways, so only its height must fit.
-    enum Rule { Whole, OnScreen, Height };
+    const Size sizes[] = {{"4:3", 960, 720},   {"4:3 small", 800, 600}, {"16:9", 1280, 720},
+                          {"19.5:9", 1560, 720}, {"21:9", 1680, 720}, {"21:9 wide", 2560, 1080},
+                          {"1:1", 720, 720},   {"16:9 double density", 2560, 1440}};
+    // Every button is big enough for a finger and on screen; the world map scrolls sideways, so only its height
+    // must fit.
+    enum Rule { Whole, Height };
     auto check = [&](const char* screen, int buttons, Rule rule = Whole) {
         for (const Size& size : sizes) {
             engine->System<RenderSystem>().SetScreenSize(size.w, size.h);
+            Frames(1); // what follows the screen each frame (cameras, elements over the world) follows it
             engine->System<UISystem>().Refresh();
+            const float finger = 88.0f / 720.0f * static_cast<float>(size.h) - 0.01f;
             int checked = 0;
             for (Button* b : engine->FindObjectsOfType<Button>()) {
                 const UIRect r = UISystem::ScreenRectOf(*b);
                 const std::string where = std::string(screen) + " " + size.name + " " + b->GetObject().Name();
+                EXPECT_GE(std::min(r.width, r.height), finger) << where;
                 if (rule == Whole) {
-                    EXPECT_GE(std::min(r.width, r.height), 88.0f) << where;
-                }
-                if (rule != Height) {
                     EXPECT_GE(r.x, 0.0f) << where;
                     EXPECT_LE(r.x + r.width, static_cast<float>(size.w)) << where;
                 }
@@ -397,9 +400,21 @@ TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
     Back();
     Tap(ButtonNamed("SettingsButton"));
     Frames(120);
-    check("settings", 5, OnScreen);
+    check("settings", 5);
     Back();
     Frames(40);
+    Tap(ButtonNamed("MenuButton"));
+    Frames(40);
+    Tap(ButtonNamed("LanguageEntry"));
+    Frames(120);
+    // The thirteen languages and the close button, over the home screen's buttons still around it.
+    check("language", 17);
+    Back();
+    Frames(40);
+    if (engine->FindByName("MenuPanel", true)->ActiveSelf()) {
+        Tap(ButtonNamed("MenuButton"));
+        Frames(40);
+    }
     Tap(ButtonNamed("WorldmapButton"));
     ASSERT_TRUE(RunUntil([&] { return Loaded("05_Worldmap"); }, 600)) << Joined();
     Frames(60);
@@ -409,7 +424,14 @@ TEST_F(PlayerPath, EveryButtonStaysOnScreenAndBigEnoughAtEveryAspect) {
     SceneSwitch::Run(Context(), home);
     ASSERT_TRUE(RunUntil([&] { return Loaded("04_Home"); })) << Joined();
 
-    StartFirstLevelSkippingItsFilm();
+    // The film before the first level: its skip button.
+    Get<UserState>().currentLevel = *Get<WorldConfigService>().GetLevelById("w01_01");
+    Context().Dispatch(EventId::LOAD_LEVEL);
+    ASSERT_TRUE(RunUntil([&] { return Loaded("Cutscene01"); }, 600)) << Joined();
+    Frames(30);
+    check("film", 1);
+    Tap(ButtonNamed("Skip"));
+    ASSERT_TRUE(RunUntil([&] { return Loaded("w01_01"); }, 1200)) << Joined();
     ASSERT_TRUE(RunUntil([&] { return engine->FindByName("PauseButton")->ActiveSelf(); }, 300));
     check("level", 1);
     Tap(ButtonNamed("PauseButton"));

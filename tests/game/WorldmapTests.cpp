@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -319,6 +321,13 @@ TEST_F(WorldmapTest, EveryAspectFromFourByThreeToTwentyOneByNineShowsAWholeWorld
             EXPECT_LE(r.x + r.width, static_cast<float>(c.w)) << size << " button " << n;
             EXPECT_GE(r.height, minimum) << size << " button " << n;
         }
+        // Kept big enough for a finger, neighbouring buttons still do not overlap: a tap never lands on two.
+        for (int n = 1; n < 10; ++n) {
+            const UIRect a = ButtonOf(n).button->GetObject().GetComponent<RectTransform>()->ScreenRect();
+            const UIRect b = ButtonOf(n + 1).button->GetObject().GetComponent<RectTransform>()->ScreenRect();
+            const float dx = (a.x + a.width / 2) - (b.x + b.width / 2), dy = (a.y + a.height / 2) - (b.y + b.height / 2);
+            EXPECT_GE(std::sqrt(dx * dx + dy * dy), (a.width + b.width) / 2) << size << " buttons " << n << " and " << n + 1;
+        }
         const UIRect home = map->homeButton->GetObject().GetComponent<RectTransform>()->ScreenRect();
         EXPECT_GE(home.x, 0) << size;
         EXPECT_LE(home.y + home.height, static_cast<float>(c.h)) << size;
@@ -326,6 +335,31 @@ TEST_F(WorldmapTest, EveryAspectFromFourByThreeToTwentyOneByNineShowsAWholeWorld
         Tap(*map->homeButton);
         WaitFor("04_Home");
     }
+}
+
+TEST_F(WorldmapTest, ASquareScreenReachesBothEndsOfAWorld) {
+    // A square screen shows less than a world: the map opens where the level to play next is, and the focus (or
+    // a drag) reaches both ends of the world.
+    engine->System<RenderSystem>().SetScreenSize(720, 720);
+    Input::SetScreenSize({720, 720});
+    auto onScreen = [&](int n) {
+        Frames(1, FRAME);
+        UI().Refresh();
+        const UIRect r = ButtonOf(n).button->GetObject().GetComponent<RectTransform>()->ScreenRect();
+        return r.x >= 0 && r.x + r.width <= 720;
+    };
+    OpenMap();
+    Frames(2, FRAME);
+    EXPECT_TRUE(onScreen(1)) << "the first level, where a new player starts";
+    EXPECT_FALSE(onScreen(10)) << "the world is wider than the screen";
+    map->BringIntoView(ButtonOf(10));
+    Frames(40, FRAME);
+    EXPECT_TRUE(onScreen(10));
+    map->BringIntoView(ButtonOf(1));
+    Frames(40, FRAME);
+    EXPECT_TRUE(onScreen(1));
+    engine->System<RenderSystem>().SetScreenSize(1280, 720);
+    Input::SetScreenSize({1280, 720});
 }
 
 TEST_F(WorldmapTest, AButtonOutOfViewBringsTheCameraToItsWorld) {
