@@ -59,7 +59,8 @@ void UIDrawContext::Quad(float x0, float y0, float x1, float y1, Vec4 uv, Color 
     q[3] = {p3, {t.x, t.w}, c};
     uint32_t first = list->IndexCount();
     list->AddQuad(q);
-    list->AddItem(*material, texture, nullptr, 0, (*order)++, {0, 0, 0}, first);
+    const Material* drawWith = !texture && flatMaterial ? flatMaterial : material;
+    list->AddItem(*drawWith, texture, nullptr, 0, (*order)++, {0, 0, 0}, first);
 }
 
 } // namespace lw

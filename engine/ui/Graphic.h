@@ -19,6 +19,8 @@ class Texture;
 struct UIDrawContext {
     DrawList* list = nullptr;
     const Material* material = nullptr;
+    /// For quads without a texture: flat colour, no texture read.
+    const Material* flatMaterial = nullptr;
     const RectTransform* rect = nullptr;
     /// Group alpha of the tree above.
     float alpha = 1;
@@ -30,7 +32,8 @@ struct UIDrawContext {
     /// Running draw order (keeps the hierarchy order through the list's sort).
     int* order = nullptr;
 
-    /// Adds the rectangle (x0, y0)-(x1, y1) of element space with texture coordinates u0 v0 - u1 v1.
+    /// Adds the rectangle (x0, y0)-(x1, y1) of element space with texture coordinates u0 v0 - u1 v1; without a
+    /// texture it is drawn in flat colour.
     void Quad(float x0, float y0, float x1, float y1, Vec4 uv, Color color, const Texture* texture) const;
 };
 

@@ -40,11 +40,15 @@ void Image::Reflect(Reflector& r) {
 }
 
 void Image::Emit(const UIDrawContext& ctx) {
-    UIRect r = ctx.rect->Rect();
+    const UIRect r = ctx.rect->Rect();
     Color c = DrawColor(ctx.alpha);
-    // Without a sprite the white block of the glyph atlas is used, so flat panels batch with text.
+    // Without a sprite the white block of the glyph atlas is used, so small flat panels batch with text. A
+    // large one (a sky, a dimmer over the screen) is drawn in flat colour instead: a texture read per pixel is
+    // most of what a big quad costs a software rasteriser, more than the draw call batching saves.
     const AtlasGlyph* white = _sprite && _sprite->texture ? nullptr : &FontLibrary::Get().Atlas().White();
-    const Texture* tex = white ? static_cast<const Texture*>(white->page) : _sprite->texture.get();
+    constexpr float LARGE_AREA = 256.0f * 256.0f; // screen pixels
+    const bool flat = white && r.width * r.height * ctx.scale * ctx.scale >= LARGE_AREA && ctx.flatMaterial;
+    const Texture* tex = flat ? nullptr : white ? static_cast<const Texture*>(white->page) : _sprite->texture.get();
     Vec4 uv = white ? white->uv : _sprite->uv;
     float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     if (preserveAspect && _sprite && _sprite->pixelSize.y > 0 && r.height > 0) {

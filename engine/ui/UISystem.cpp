@@ -121,6 +121,7 @@ bool UISystem::Emit() {
     Refresh();
     if (_elements.empty()) return false;
     if (!_material) _material = SharedMaterialFor("Sprites/Default");
+    if (!_flatMaterial) _flatMaterial = SharedMaterialFor("Sprites/Flat");
     const Material* material = _material.get();
     if (!material) return false;
     _list.Begin({0, 0, -1}, {0, 0, 1});
@@ -129,6 +130,7 @@ bool UISystem::Emit() {
         UIDrawContext ctx;
         ctx.list = &_list;
         ctx.material = material;
+        ctx.flatMaterial = _flatMaterial.get();
         ctx.rect = e.rect;
         ctx.alpha = e.state.alpha;
         ctx.clipped = e.state.clipped;

@@ -139,6 +139,7 @@ private:
     Vec2 _lastPointer{-1, -1};
     DrawList _list;
     std::shared_ptr<Material> _material;
+    std::shared_ptr<Material> _flatMaterial;
     std::shared_ptr<Sprite> _focusRingSprite;
     RenderStats _stats;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
