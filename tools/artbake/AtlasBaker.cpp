@@ -25,10 +25,11 @@ namespace artbake {
 
 namespace {
 
-/// [columns, rows, kinds] for a sprite large enough to be worth splitting (cells of about 32 texels, at most
-/// 32 a side), or an empty value when the grid would have nothing to leave out or draw unblended.
+/// [columns, rows, kinds] for a sprite large enough to be worth splitting (cells of about 64 texels, at most
+/// 16 a side: finer cells leave out a little more but cost more triangles to set up), or an empty value when
+/// the grid would have nothing to leave out or draw unblended.
 nlohmann::ordered_json CellGrid(const BakedSprite& s) {
-    constexpr int MIN_AREA = 128 * 128, CELL = 32, MAX_CELLS = 32;
+    constexpr int MIN_AREA = 128 * 128, CELL = 64, MAX_CELLS = 16;
     if (s.content.w * s.content.h < MIN_AREA || s.border) return {};
     const int cols = std::clamp((s.content.w + CELL / 2) / CELL, 1, MAX_CELLS);
     const int rows = std::clamp((s.content.h + CELL / 2) / CELL, 1, MAX_CELLS);
