@@ -60,8 +60,9 @@ void SpriteRenderer::Collect(DrawList& list, const Camera&) {
 }
 
 bool SpriteRenderer::DrawsOpaque(const Material& m) const {
-    // Opaque texels stay opaque only when nothing on the way fades them.
-    if (color.a < 1) return false;
+    // Opaque texels stay opaque only when nothing on the way fades them, and only the default sprite shader is
+    // known to pass the texture's alpha through (another shader may dissolve or recolour it).
+    if (color.a < 1 || !m.GetShader() || m.GetShader()->Name() != "Sprites/Default") return false;
     auto alphaOf = [](const ShaderProperties::Value* v) {
         const Vec4* c = v ? std::get_if<Vec4>(v) : nullptr;
         return c ? c->w : 1.0f;
