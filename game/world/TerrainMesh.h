@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/Mesh.h"
 
 namespace lw {
 
@@ -22,6 +23,10 @@ public:
     void Awake() override;
     /// Rebuilds the MeshFilter's mesh from the fields (after code changed them).
     void Apply();
+    /// The rectangles (mesh space) that the strip's columns fill with opaque colour.
+    std::vector<Mesh::Quad> SolidRectangles() const;
+    /// Columns per rectangle (and four times as many for a second, wider set).
+    static constexpr size_t RUN_COLUMNS = 4;
 };
 
 } // namespace lw
