@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -239,6 +242,20 @@ void GameOverBox2D(benchmark::State& state) {
     state.counters["contacts_game"] = PhysicsWorld::Get().ContactCount();
     state.counters["contacts_box2d"] = l.box2d->GetContactCount();
     state.counters["copies"] = l.copies;
+    // LW_BENCH_CONTACTS=1 lists the game's contacts by the pair of objects (fixture type, S: a sensor).
+    if (std::getenv("LW_BENCH_CONTACTS")) {
+        std::map<std::string, int> kinds;
+        for (b2Contact* c = const_cast<b2World&>(PhysicsWorld::Get().Simulation()).GetContactList(); c; c = c->GetNext()) {
+            auto name = [](b2Fixture* f) {
+                auto* col = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+                return std::string(f->IsSensor() ? "S:" : "") + std::to_string(f->GetType()) + ":" + (col ? col->GetObject().Name() : "?");
+            };
+            std::string a = name(c->GetFixtureA()), b = name(c->GetFixtureB());
+            if (b < a) std::swap(a, b);
+            kinds[a + " | " + b + (c->IsTouching() ? " touching" : "")]++;
+        }
+        for (auto& [k, n] : kinds) std::printf("%4d %s\n", n, k.c_str());
+    }
 }
 BENCHMARK(GameOverBox2D)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
