@@ -24,6 +24,7 @@
 #include "game/core/Boot.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/SwarmView.h"
+#include "game/gameplay/SwarmWisp.h"
 #include "game/world/LightController.h"
 
 namespace {
@@ -222,11 +223,12 @@ BENCHMARK(Box2DAloneStep)->Unit(benchmark::kMicrosecond);
 void GameOverBox2D(benchmark::State& state) {
     Level& l = Shared();
     using Clock = std::chrono::steady_clock;
-    double game = 0, box = 0;
+    double game = 0, box = 0, physics = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         FlyOneStep(l);
         auto t1 = Clock::now();
+        physics += l.engine->LastFrameTimings().physics;
         MirrorBodies(l, l.step % 50 == 0);
         auto t1b = Clock::now();
         l.box2d->Step(0.02f, PhysicsWorld::VELOCITY_ITERATIONS, PhysicsWorld::POSITION_ITERATIONS);
@@ -236,6 +238,8 @@ void GameOverBox2D(benchmark::State& state) {
     }
     state.counters["game_us"] = game / static_cast<double>(state.iterations()) * 1e6;
     state.counters["box2d_us"] = box / static_cast<double>(state.iterations()) * 1e6;
+    // The game's own physics step (its world's step with the wrapper's work before and after it).
+    state.counters["game_physics_us"] = physics / static_cast<double>(state.iterations()) * 1e6;
     state.counters["ratio"] = box > 0 ? game / box : 0;
     // The swarm flies as one blob; the collision matrix (and Box2D's filter bits in the copy) keep its wisps
     // from becoming contacts of each other, so both worlds have a few dozen, not hundreds.
@@ -255,6 +259,17 @@ void GameOverBox2D(benchmark::State& state) {
             kinds[a + " | " + b + (c->IsTouching() ? " touching" : "")]++;
         }
         for (auto& [k, n] : kinds) std::printf("%4d %s\n", n, k.c_str());
+        int awake = 0, dynamic = 0;
+        for (const b2Body* b = PhysicsWorld::Get().Simulation().GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody) {
+                ++dynamic;
+                awake += b->IsAwake();
+                auto* rb = reinterpret_cast<Rigidbody2D*>(const_cast<b2Body*>(b)->GetUserData().pointer);
+                if (b->IsAwake() && rb && !rb->GetObject().GetComponent<SwarmWisp>())
+                    std::printf("  awake %s v=(%g,%g) at (%g,%g) sleep=%d\n", rb->GetObject().Name().c_str(), b->GetLinearVelocity().x,
+                                b->GetLinearVelocity().y, b->GetPosition().x, b->GetPosition().y, b->IsSleepingAllowed());
+            }
+        std::printf("%d of %d dynamic bodies awake\n", awake, dynamic);
     }
 }
 BENCHMARK(GameOverBox2D)->Iterations(2000)->Unit(benchmark::kMicrosecond);
