@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <memory>
@@ -218,6 +219,28 @@ void Box2DAloneStep(benchmark::State& state) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(Box2DAloneStep)->Unit(benchmark::kMicrosecond);
+
+/// A fixed flight of 600 steps from the start of the run, with a fingerprint of where every body of the game's
+/// world ended up and how fast it moves: run alone (--benchmark_filter=FlightFingerprint) in two builds, the same
+/// fingerprint says both stepped the same to the bit.
+void FlightFingerprint(benchmark::State& state) {
+    Level& l = Shared();
+    for (auto _ : state) FlyOneStep(l);
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    };
+    for (const b2Body* b = PhysicsWorld::Get().Simulation().GetBodyList(); b; b = b->GetNext()) {
+        mix(b->GetPosition().x);
+        mix(b->GetPosition().y);
+        mix(b->GetLinearVelocity().x);
+        mix(b->GetLinearVelocity().y);
+    }
+    std::printf("fingerprint after %d steps: %016llx\n", l.step, static_cast<unsigned long long>(hash));
+}
+BENCHMARK(FlightFingerprint)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 /// Both side by side, alternating, so a noisy machine affects both alike; reports the ratio.
 void GameOverBox2D(benchmark::State& state) {
