@@ -129,8 +129,10 @@ void Engine::ForEachActiveComponent(void (Component::*fn)(), uint32_t hook) {
             Component& c = *o._components[ci];
             if (!c._enabled || !c._started || c._pendingDestroy || !c._enabledCalled) continue;
             if (!(c._hookMask & hook)) continue;
+            const uint64_t changes = Object::HierarchyChanges();
             (c.*fn)();
-            if (!o.ActiveInHierarchy()) break;
+            // The walk up the parents again only when the call changed some activity or parent.
+            if (Object::HierarchyChanges() != changes && !o.ActiveInHierarchy()) break;
         }
     };
     auto& scenes = _scenes->Scenes();
@@ -204,6 +206,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::Destroy(Object& object) {
     if (object._pendingDestroy) return;
     object._pendingDestroy = true;
+    ++Object::s_hierarchyChanges;
     _destroyQueue.push_back(&object);
 }
 
@@ -311,6 +314,7 @@ void Engine::FlushDestroyed() {
 
 void Engine::DestroyImmediate(Object& object) {
     object._pendingDestroy = true;
+    ++Object::s_hierarchyChanges;
     if (object._live) DisableAndDestroyTree(object);
     std::erase(_destroyQueue, &object);
     FreeObjectTree(object);
@@ -322,6 +326,7 @@ void Engine::UnloadSceneNow(Scene& scene) {
     std::vector<Object*> roots;
     for (auto& o : scene._objects)
         if (!o->_transform.Parent()) roots.push_back(o.get());
+    ++Object::s_hierarchyChanges;
     for (Object* r : roots) {
         r->_pendingDestroy = true;
         if (r->_live) DisableAndDestroyTree(*r);

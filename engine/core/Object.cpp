@@ -22,6 +22,7 @@ Object::~Object() {
     for (auto& c : _components) c->_life->alive = false;
     _transform.DetachFromParent();
     for (Transform* child : _transform._children) child->_parent = nullptr;
+    ++s_hierarchyChanges;
 }
 
 bool Object::PendingDestroy(const Component& c) { return c.IsPendingDestroy(); }
@@ -36,6 +37,7 @@ void Object::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    ++s_hierarchyChanges;
     PropagateActivity(was);
 }
 

@@ -38,6 +38,9 @@ public:
     bool ActiveSelf() const { return _activeSelf; }
     /// True when this object and all its ancestors are active (and it is not being destroyed).
     bool ActiveInHierarchy() const;
+    /// Counts the changes that can change any object's ActiveInHierarchy (activity set, parents changed, objects
+    /// marked for destruction): while it stands still, an answer already worked out still holds.
+    static uint64_t HierarchyChanges() { return s_hierarchyChanges; }
     /// Activates or deactivates; enable/disable callbacks run for the whole subtree whose state changes.
     void SetActive(bool active);
 
@@ -122,6 +125,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    static inline uint64_t s_hierarchyChanges = 0;
     bool _activeSelf = true;
     bool _pendingDestroy = false;
     bool _freeing = false; // marked for removal from its scene
