@@ -50,8 +50,10 @@ b2Filter FilterOf(const b2Fixture& f) {
     const auto* c = reinterpret_cast<const Collider2D*>(const_cast<b2Fixture&>(f).GetUserData().pointer);
     if (!c) return filter;
     const int layer = c->CollisionLayer();
-    if (layer >= 16) std::fprintf(stderr, "layer %d has no Box2D category bit; the copy lets it meet everything\n", layer);
-    if (layer >= 16) return filter;
+    if (layer >= 16) {
+        std::fprintf(stderr, "layer %d has no Box2D category bit; the copy lets it meet everything\n", layer);
+        return filter;
+    }
     filter.categoryBits = static_cast<uint16>(1u << layer);
     filter.maskBits = 0;
     for (int other = 0; other < 16; ++other)
@@ -264,8 +266,8 @@ void GameOverBox2D(benchmark::State& state) {
     // The game's own physics step (its world's step with the wrapper's work before and after it).
     state.counters["game_physics_us"] = physics / static_cast<double>(state.iterations()) * 1e6;
     state.counters["ratio"] = box > 0 ? game / box : 0;
-    // The swarm flies as one blob; the collision matrix (and Box2D's filter bits in the copy) keep its wisps
-    // from becoming contacts of each other, so both worlds have a few dozen, not hundreds.
+    // The swarm flies as one blob; the collision matrix (and Box2D's filter bits in the copy) lets its wisps'
+    // triggers meet zones only, so both worlds keep a handful of contacts, not hundreds.
     state.counters["contacts_game"] = PhysicsWorld::Get().ContactCount();
     state.counters["contacts_box2d"] = l.box2d->GetContactCount();
     state.counters["copies"] = l.copies;
