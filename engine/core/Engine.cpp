@@ -129,10 +129,8 @@ void Engine::ForEachActiveComponent(void (Component::*fn)(), uint32_t hook) {
             Component& c = *o._components[ci];
             if (!c._enabled || !c._started || c._pendingDestroy || !c._enabledCalled) continue;
             if (!(c._hookMask & hook)) continue;
-            const uint64_t changes = Object::HierarchyChanges();
             (c.*fn)();
-            // The walk up the parents again only when the call changed some activity or parent.
-            if (Object::HierarchyChanges() != changes && !o.ActiveInHierarchy()) break;
+            if (!o.ActiveInHierarchy()) break;
         }
     };
     auto& scenes = _scenes->Scenes();
@@ -326,9 +324,9 @@ void Engine::UnloadSceneNow(Scene& scene) {
     std::vector<Object*> roots;
     for (auto& o : scene._objects)
         if (!o->_transform.Parent()) roots.push_back(o.get());
-    ++Object::s_hierarchyChanges;
     for (Object* r : roots) {
         r->_pendingDestroy = true;
+        ++Object::s_hierarchyChanges;
         if (r->_live) DisableAndDestroyTree(*r);
     }
     for (auto& o : scene._objects)

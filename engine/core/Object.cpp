@@ -28,9 +28,15 @@ Object::~Object() {
 bool Object::PendingDestroy(const Component& c) { return c.IsPendingDestroy(); }
 
 bool Object::ActiveInHierarchy() const {
-    for (const Object* o = this; o; o = o->_transform.Parent() ? &o->_transform.Parent()->GetObject() : nullptr)
-        if (!o->_activeSelf || o->_pendingDestroy) return false;
-    return true;
+    // Worked out again only after something changed some activity or parent (most calls, every pass over the
+    // components, find it as it was).
+    if (_activeChecked == s_hierarchyChanges) return _activeInHierarchy;
+    bool active = true;
+    for (const Object* o = this; o && active; o = o->_transform.Parent() ? &o->_transform.Parent()->GetObject() : nullptr)
+        active = o->_activeSelf && !o->_pendingDestroy;
+    _activeInHierarchy = active;
+    _activeChecked = s_hierarchyChanges;
+    return active;
 }
 
 void Object::SetActive(bool active) {
