@@ -204,6 +204,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::Destroy(Object& object) {
     if (object._pendingDestroy) return;
     object._pendingDestroy = true;
+    ++Object::s_hierarchyChanges;
     _destroyQueue.push_back(&object);
 }
 
@@ -311,6 +312,7 @@ void Engine::FlushDestroyed() {
 
 void Engine::DestroyImmediate(Object& object) {
     object._pendingDestroy = true;
+    ++Object::s_hierarchyChanges;
     if (object._live) DisableAndDestroyTree(object);
     std::erase(_destroyQueue, &object);
     FreeObjectTree(object);
@@ -324,6 +326,7 @@ void Engine::UnloadSceneNow(Scene& scene) {
         if (!o->_transform.Parent()) roots.push_back(o.get());
     for (Object* r : roots) {
         r->_pendingDestroy = true;
+        ++Object::s_hierarchyChanges;
         if (r->_live) DisableAndDestroyTree(*r);
     }
     for (auto& o : scene._objects)

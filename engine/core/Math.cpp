@@ -1,5 +1,6 @@
 #include "engine/core/Math.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace lw {
@@ -39,6 +40,13 @@ Mat4 Mat4::operator*(const Mat4& o) const {
 }
 
 Vec3 Mat4::MultiplyPoint(Vec3 p) const {
+    // The usual matrix (a transform's) is affine: its bottom row takes a finite point's w = 1 to exactly 1, so
+    // only the three rows are worked out, summed as Multiply sums them (times w = 1 is exact). The same result.
+    if (m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1 && std::isfinite(p.x) && std::isfinite(p.y) &&
+        std::isfinite(p.z))
+        return {At(0, 0) * p.x + At(0, 1) * p.y + At(0, 2) * p.z + At(0, 3),
+                At(1, 0) * p.x + At(1, 1) * p.y + At(1, 2) * p.z + At(1, 3),
+                At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3)};
     Vec4 v = Multiply({p.x, p.y, p.z, 1});
     if (v.w != 0 && v.w != 1) return {v.x / v.w, v.y / v.w, v.z / v.w};
     return {v.x, v.y, v.z};

@@ -22,20 +22,28 @@ Object::~Object() {
     for (auto& c : _components) c->_life->alive = false;
     _transform.DetachFromParent();
     for (Transform* child : _transform._children) child->_parent = nullptr;
+    ++s_hierarchyChanges;
 }
 
 bool Object::PendingDestroy(const Component& c) { return c.IsPendingDestroy(); }
 
 bool Object::ActiveInHierarchy() const {
-    for (const Object* o = this; o; o = o->_transform.Parent() ? &o->_transform.Parent()->GetObject() : nullptr)
-        if (!o->_activeSelf || o->_pendingDestroy) return false;
-    return true;
+    // Worked out again only after something changed some activity or parent (most calls, every pass over the
+    // components, find it as it was).
+    if (_activeChecked == s_hierarchyChanges) return _activeInHierarchy;
+    bool active = true;
+    for (const Object* o = this; o && active; o = o->_transform.Parent() ? &o->_transform.Parent()->GetObject() : nullptr)
+        active = o->_activeSelf && !o->_pendingDestroy;
+    _activeInHierarchy = active;
+    _activeChecked = s_hierarchyChanges;
+    return active;
 }
 
 void Object::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    ++s_hierarchyChanges;
     PropagateActivity(was);
 }
 

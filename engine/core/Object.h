@@ -122,6 +122,12 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    // Counts the changes that can change any object's ActiveInHierarchy (activity set, parents changed, objects
+    // marked for destruction): while it stands still, an answer already worked out still holds.
+    static inline uint64_t s_hierarchyChanges = 0;
+    // ActiveInHierarchy as last worked out, and the count of changes it was worked out at.
+    mutable bool _activeInHierarchy = true;
+    mutable uint64_t _activeChecked = ~uint64_t{0};
     bool _activeSelf = true;
     bool _pendingDestroy = false;
     bool _freeing = false; // marked for removal from its scene

@@ -359,7 +359,10 @@ void SceneLoader::ReadObjectFields(Object& o, const json& entry) {
         } else bad("layer");
     }
     if (auto it = entry.find("active"); it != entry.end()) {
-        if (it->is_boolean()) o._activeSelf = it->get<bool>();
+        if (it->is_boolean()) {
+            o._activeSelf = it->get<bool>();
+            ++Object::s_hierarchyChanges;
+        }
         else bad("active");
     }
     Transform& t = o.GetTransform();

@@ -63,7 +63,8 @@ public:
         if (loop && v.size() > 2 && b2DistanceSquared(v.back(), v.front()) <= MIN_SEGMENT * MIN_SEGMENT) v.pop_back();
         if (v.size() < 2 || (loop && v.size() < 3)) return;
         // A chain collides smoothly over its joints (no catching on the seams) but from one side only, so the
-        // line is laid twice, once each way: bodies meet it from either side.
+        // line is laid twice, once each way: bodies meet it from either side. Single two-sided edges would meet
+        // both sides with half the pieces, but kick a body sliding along the line up at every joint.
         for (int pass = 0; pass < 2; ++pass) {
             b2ChainShape s;
             const int32 n = static_cast<int32>(v.size());

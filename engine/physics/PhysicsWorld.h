@@ -57,6 +57,8 @@ public:
     uint64_t StepCount() const { return _stepCount; }
     /// Pairs of shapes whose boxes overlap and that the collision matrix lets meet (touching or not yet).
     int ContactCount() const;
+    /// The simulation itself, to read: benchmarks copy the bodies and shapes it holds.
+    const b2World& Simulation() const { return *_world; }
 
     /// Every collider (triggers included) whose shape contains the world point, in no particular order.
     void OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, uint32_t layerMask = ALL_LAYERS) const;

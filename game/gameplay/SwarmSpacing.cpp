@@ -90,6 +90,18 @@ void SwarmSpacing::PushAll(std::span<const Vec2> sorted, float spacing, float se
     const Vec2* begin = sorted.data();
     const Vec2* end = begin + sorted.size();
     size_t g = 0;
+    // Each wisp's span [first not left of x - spacing, first not left of x + spacing) as the binary search finds
+    // it; along the sorted list both ends only move right, so they are walked along instead of searched.
+    const Vec2* first = begin;
+    const Vec2* last = begin;
+    auto span = [&](float x, int32_t& from, int32_t& to) {
+        const float low = x - spacing, high = x + spacing;
+        while (first != end && first->x < low) ++first;
+        if (last < first) last = first;
+        while (last != end && last->x < high) ++last;
+        from = static_cast<int32_t>(first - begin);
+        to = static_cast<int32_t>(last - begin);
+    };
 #if defined(__SSE2__)
     // Four wisps at a time, one in each lane, each summing over its own span of neighbours in the span's order
     // (a neighbour outside a lane's span adds nothing there): per wisp the same operations and the same sum as
@@ -103,8 +115,7 @@ void SwarmSpacing::PushAll(std::span<const Vec2> sorted, float spacing, float se
             const Vec2 self = sorted[g + k];
             sx[k] = self.x;
             sy[k] = self.y;
-            from[k] = static_cast<int32_t>(FirstNotLeftOf(begin, end, self.x - spacing) - begin);
-            to[k] = static_cast<int32_t>(FirstNotLeftOf(begin + from[k], end, self.x + spacing) - begin);
+            span(self.x, from[k], to[k]);
         }
         const __m128 vsx = _mm_load_ps(sx), vsy = _mm_load_ps(sy);
         const __m128i vfrom = _mm_load_si128(reinterpret_cast<const __m128i*>(from));
@@ -136,10 +147,10 @@ void SwarmSpacing::PushAll(std::span<const Vec2> sorted, float spacing, float se
 #endif
     for (; g < sorted.size(); ++g) {
         const Vec2 self = sorted[g];
-        const Vec2* first = FirstNotLeftOf(begin, end, self.x - spacing);
-        const Vec2* last = FirstNotLeftOf(first, end, self.x + spacing);
+        int32_t from = 0, to = 0;
+        span(self.x, from, to);
         Vec2 push;
-        for (const Vec2* n = first; n != last; ++n)
+        for (const Vec2* n = begin + from; n != begin + to; ++n)
             push += Repel(self, *n, spacing, separation);
         out[g] = push;
     }

@@ -146,13 +146,28 @@ std::span<const Vec2> SwarmView::WispPositions() {
         _positionsTime = t;
         _positionsFrame = frame;
         ++_positionsBuild;
+        // Sorted along x, so each wisp looks only at the neighbours within its reach. A swarm keeps nearly the
+        // same order from step to step: starting from the last order (wisps that joined since at the end), an
+        // insertion sort has little to move. It is stable, so wisps at the same x keep their last order.
         _sortScratch.clear();
+        _seen.assign(wisps.size(), 0);
+        for (const int i : _order) {
+            const size_t index = static_cast<size_t>(i);
+            if (index >= wisps.size() || _seen[index]) continue;
+            _seen[index] = 1;
+            if (Object* o = wisps[index].Get()) _sortScratch.emplace_back(o->GetTransform().Position().XY(), i);
+        }
         for (size_t i = 0; i < wisps.size(); ++i)
-            if (Object* o = wisps[i].Get()) _sortScratch.emplace_back(o->GetTransform().Position().XY(), static_cast<int>(i));
-        // Sorted along x, so each wisp looks only at the neighbours within its reach. The sort looks only at x
-        // (its moves follow its comparisons alone), so carrying each wisp's index along changes no place.
-        std::sort(_sortScratch.begin(), _sortScratch.end(),
-                  [](const std::pair<Vec2, int>& a, const std::pair<Vec2, int>& b) { return a.first.x < b.first.x; });
+            if (!_seen[i])
+                if (Object* o = wisps[i].Get()) _sortScratch.emplace_back(o->GetTransform().Position().XY(), static_cast<int>(i));
+        for (size_t k = 1; k < _sortScratch.size(); ++k) {
+            const std::pair<Vec2, int> moving = _sortScratch[k];
+            size_t at = k;
+            for (; at > 0 && moving.first.x < _sortScratch[at - 1].first.x; --at) _sortScratch[at] = _sortScratch[at - 1];
+            _sortScratch[at] = moving;
+        }
+        _order.clear();
+        for (const auto& entry : _sortScratch) _order.push_back(entry.second);
         _positions.clear();
         _slots.assign(wisps.size(), -1);
         for (size_t k = 0; k < _sortScratch.size(); ++k) {

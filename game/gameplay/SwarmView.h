@@ -119,6 +119,9 @@ private:
     uint64_t _positionsBuild = 0;
     std::vector<int> _slots;
     std::vector<std::pair<Vec2, int>> _sortScratch;
+    /// The wisps' places in wisps in the last sorted order, and which were seen while putting them in it again.
+    std::vector<int> _order;
+    std::vector<char> _seen;
     SpacingBatch _spacing;
     /// Each wisp's SwarmWisp as last found, by place in wisps (found again when gone or no longer on that wisp).
     std::vector<WeakPtr<SwarmWisp>> _swarmWisps;

@@ -10,7 +10,8 @@ struct LevelLayers final {
     static constexpr int LIGHT_OBSTACLE = 11; // "LightObstacle": terrain that blocks light (silhouette pass)
     static constexpr int LIGHT = 12;         // "Light": light meshes drawn only into the light map
     static constexpr int GUIDE = 13;         // "Guide": the guide and its swarm
-    static constexpr int SWARM = 14;         // "Swarm": the wisps' collision layer; wisps never touch each other
+    static constexpr int SWARM = 14;         // "Swarm": the wisps' collision layer; wisps meet zones only, never
+                                             // each other, the guide or the terrain
     static constexpr int GUIDE_FRONT = 15;   // "GuideFront": the guide's body and face, drawn by the back camera
                                              // over the light and the glow, so its own light never washes it out
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -247,6 +248,43 @@ TEST_F(PhysicsTest, CollidersOfManyPiecesTouchOncePerPair) {
     Steps(250); // rolling, it keeps about two thirds of its speed
     EXPECT_GT(ball.GetTransform().Position().x, 2);
     EXPECT_EQ(ballLog.events, (std::vector<std::string>{"hit:Terrain", "enter:Zone", "exit:Zone"}));
+}
+
+TEST_F(PhysicsTest, BallsSlideOverTheSeamsOfAnEdgeLineOnEitherSide) {
+    // A slightly wavy line of one-unit segments: one ball slides along it from above (gravity), one from below
+    // (pulled up against it). Neither hops at the joints nor passes through: the line meets bodies from both
+    // sides and smoothly (two-sided single edges would kick a sliding ball up at every joint).
+    Object& terrain = engine->CreateObject("Terrain");
+    std::vector<Vec2> curve;
+    for (int i = 0; i <= 40; ++i)
+        curve.push_back({-10.0f + static_cast<float>(i), 0.002f * std::sin(1.7f * static_cast<float>(i))});
+    terrain.AddComponent<EdgeCollider2D>().SetPoints(curve);
+    struct Slider {
+        const char* side;
+        float y, gravityScale;
+        Rigidbody2D* body = nullptr;
+        float fastestOff = 0;
+    };
+    Slider sliders[] = {{"above", 0.3f, 0.45f}, {"below", -0.3f, -0.45f}};
+    for (Slider& s : sliders) {
+        Object& ball = Body(s.side, {-9, s.y});
+        ball.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+        ball.GetComponent<CircleCollider2D>()->SetFriction(0);
+        s.body = ball.GetComponent<Rigidbody2D>();
+        s.body->SetGravityScale(s.gravityScale);
+        s.body->SetFreezeRotation(true);
+        s.body->SetVelocity({6, 0});
+    }
+    for (int i = 0; i < 150; ++i) {
+        Steps(1);
+        for (Slider& s : sliders)
+            s.fastestOff = std::max(s.fastestOff, s.body->Velocity().y * (s.y > 0 ? 1.0f : -1.0f));
+    }
+    for (const Slider& s : sliders) {
+        EXPECT_GT(s.body->Position().x, 5) << s.side;
+        EXPECT_LT(s.fastestOff, 0.2f) << s.side << ": kicked off the line at a joint";
+        EXPECT_GT(s.body->Position().y * s.y, 0) << s.side << ": went through the line";
+    }
 }
 
 TEST_F(PhysicsTest, RebuiltShapeInsideATriggerStaysInside) {

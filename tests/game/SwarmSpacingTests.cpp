@@ -1,5 +1,5 @@
 // Swarm spacing: the push between neighbours and away from the guide, and a swarm of ten in a running level
-// that spreads out behind the moving guide instead of piling onto it.
+// that spreads out behind the moving guide instead of piling onto it; the wisps' triggers meet zones only.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,12 @@
 #include <span>
 #include <vector>
 
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/gameplay/SwarmSpacing.h"
 #include "game/gameplay/SwarmWisp.h"
+#include "game/world/LevelLayers.h"
 #include "tests/game/LevelSceneTests.h"
 
 namespace lw::test {
@@ -118,6 +122,44 @@ TEST_F(SwarmSpacingLevelTest, TenWispsFlyApartAroundTheGuideAndStayWithIt) {
 TEST_F(SwarmSpacingLevelTest, WithoutSpacingTheSwarmPilesUp) {
     const Spread spread = FlyWithTen(false);
     EXPECT_LT(spread.closestPair, 0.2f);
+}
+
+/// Counts the swarm wisps whose trigger entered its object's colliders.
+class WispEntries final : public Component {
+    LW_COMPONENT(WispEntries)
+public:
+    void OnTriggerEnter2D(Collider2D& other) override { wisps += other.GetObject().GetComponent<SwarmWisp>() != nullptr; }
+    int wisps = 0;
+};
+
+TEST_F(SwarmSpacingLevelTest, WispsTriggerZonesButNotEachOtherTheGuideOrTheTerrain) {
+    // A swarm of ten around the resting guide, inside a zone, with a terrain line through the swarm above the
+    // guide: only the zone hears the wisps, and the world holds no pair of a wisp with anything else.
+    LoadTestLevel();
+    StartByTouch();
+    const Vec3 at = guide->GetTransform().Position();
+    PlaceGuide(at);
+    swarm->SpawnInitialWisps(10);
+    auto& guideEntries = guide->GetObject().AddComponent<WispEntries>();
+    Object& zone = engine->CreateObject("Zone");
+    zone.GetTransform().SetPosition(at);
+    auto& box = zone.AddComponent<BoxCollider2D>();
+    box.SetSize({8, 8});
+    box.SetIsTrigger(true);
+    auto& zoneEntries = zone.AddComponent<WispEntries>();
+    Object& terrain = engine->CreateObject("Terrain");
+    terrain.SetLayer(LevelLayers::LIGHT_OBSTACLE);
+    terrain.AddComponent<EdgeCollider2D>().SetPoints({{at.x - 4, at.y + 0.4f}, {at.x + 4, at.y + 0.4f}});
+    auto& terrainEntries = terrain.AddComponent<WispEntries>();
+    const std::vector<SwarmWisp*> wisps = engine->FindObjectsOfType<SwarmWisp>();
+    ASSERT_GE(wisps.size(), 10u);
+    for (SwarmWisp* w : wisps) w->GetTransform().SetPosition(at + Vec3{0, 0.4f, 0});
+    Frames(5);
+    EXPECT_EQ(zoneEntries.wisps, static_cast<int>(wisps.size()));
+    EXPECT_EQ(guideEntries.wisps, 0);
+    EXPECT_EQ(terrainEntries.wisps, 0);
+    // The zone's pairs (one per wisp) are all there are: the guide is held off the simulation.
+    EXPECT_EQ(PhysicsWorld::Get().ContactCount(), static_cast<int>(wisps.size()));
 }
 
 } // namespace
