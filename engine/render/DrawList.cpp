@@ -11,6 +11,14 @@
 
 namespace lw {
 
+namespace {
+/// Room for n elements with a margin: a frame that draws a little more than any before reallocates once,
+/// not at every new record (play stays free of allocations once a level has run a while).
+template <class T> void Room(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(n + n / 2);
+}
+} // namespace
+
 uint32_t PackColor(Color c) {
     float a = Clamp01(c.a);
     auto b = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
@@ -66,12 +74,14 @@ bool DrawList::Visible(const Bounds& b) const {
 
 Vertex* DrawList::AddVertices(size_t n) {
     size_t at = _vertices.size();
+    Room(_vertices, at + n);
     _vertices.resize(at + n);
     return &_vertices[at];
 }
 
 uint32_t* DrawList::AddIndices(size_t n) {
     size_t at = _indices.size();
+    Room(_indices, at + n);
     _indices.resize(at + n);
     return &_indices[at];
 }
@@ -197,6 +207,7 @@ bool DrawList::HashInto(FrameHash& hash) const {
 void DrawList::Draw(const Mat4& view, const Mat4& projection, float targetWidth, float targetHeight,
                     RenderStats& stats) {
     if (_items.empty() || !gl::Available()) return;
+    Room(_order, _items.size());
     _order.resize(_items.size());
     for (uint32_t i = 0; i < _order.size(); ++i)
         _order[i] = i;
@@ -214,7 +225,7 @@ void DrawList::Draw(const Mat4& view, const Mat4& projection, float targetWidth,
     stats.hiddenTriangles += hidden;
     // Re-emit the indices in draw order so that each batch is one contiguous range.
     _sortedIndices.clear();
-    _sortedIndices.reserve(_indices.size());
+    Room(_sortedIndices, _indices.size());
     auto& batches = _batches;
     batches.clear();
     for (uint32_t idx : _order) {
@@ -267,6 +278,7 @@ int DrawList::FindHidden(const Mat4& viewProjection, float targetWidth, float ta
     if (_occluders.empty() && std::none_of(_items.begin(), _items.end(), [](const Item& it) { return it.opaque; }))
         return 0;
     // Every vertex in target pixels; one behind the eye has none (NaN), so nothing it belongs to counts.
+    Room(_screen, _vertices.size());
     _screen.resize(_vertices.size());
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (size_t i = 0; i < _vertices.size(); ++i) {
@@ -279,6 +291,7 @@ int DrawList::FindHidden(const Mat4& viewProjection, float targetWidth, float ta
     const int rows = static_cast<int>(std::ceil(targetHeight / HIDDEN_TILE));
     const int words = (cols + 63) / 64;
     _covered.assign(static_cast<size_t>(words) * rows, 0);
+    Room(_hidden, _indices.size() / 3);
     _hidden.assign(_indices.size() / 3, 0);
     bool anyCovered = false;
     auto coveredWhole = [&](float x0, float y0, float x1, float y1) {
