@@ -279,7 +279,9 @@ void Engine::SweepFreed() {
 void Engine::FlushDestroyed() {
     // Destroy callbacks may destroy more; repeat until nothing is left.
     for (int guard = 0; guard < 64 && (!_destroyQueue.empty() || !_componentDestroyQueue.empty()); ++guard) {
-        std::vector<Component*> comps;
+        // The queues trade storage with kept scratch lists, so destroying during play does not allocate.
+        std::vector<Component*> comps = std::move(_componentFlushScratch);
+        comps.clear();
         comps.swap(_componentDestroyQueue);
         for (Component* c : comps) {
             if (!c->_life->alive) continue;
@@ -294,7 +296,10 @@ void Engine::FlushDestroyed() {
             c->_life->alive = false;
             o.RemoveDestroyedComponents();
         }
-        std::vector<Object*> objects;
+        comps.clear();
+        _componentFlushScratch = std::move(comps);
+        std::vector<Object*> objects = std::move(_objectFlushScratch);
+        objects.clear();
         objects.swap(_destroyQueue);
         for (Object* o : objects) {
             // Skip objects already freed with an ancestor.
@@ -305,6 +310,8 @@ void Engine::FlushDestroyed() {
             if (o->_live) DisableAndDestroyTree(*o);
             FreeObjectTree(*o);
         }
+        objects.clear();
+        _objectFlushScratch = std::move(objects);
     }
     SweepFreed();
 }

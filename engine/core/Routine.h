@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
+
 namespace lw {
 
 enum class WaitKind { None, ScaledSeconds, RealSeconds, Frames, EndOfFrame, Until, Child };
@@ -34,6 +36,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames live in recycled storage: a routine started during play reuses a finished one's frame.
+        static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
+        static void operator delete(void* p, size_t bytes) noexcept { BlockPool::Free(p, bytes); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -67,12 +67,23 @@ AudioLibrary& AudioServiceComponent::Library() {
 }
 
 std::shared_ptr<AudioLibrary::Item> AudioServiceComponent::GetAudioItem(AudioId id) {
-    std::vector<const std::shared_ptr<AudioLibrary::Item>*> found;
+    // One of the items with this id at random, picked by counting (no list of them is built for every play).
+    int matches = 0;
     for (auto& item : Library().items)
-        if (item && item->id == id) found.push_back(&item);
-    if (!found.empty()) return *found[static_cast<size_t>(Random::Range(0, static_cast<int>(found.size())))];
+        if (item && item->id == id) ++matches;
+    if (matches > 0) {
+        int pick = Random::Range(0, matches);
+        for (auto& item : Library().items)
+            if (item && item->id == id && pick-- == 0) return item;
+    }
     Log::Warning("[AudioServiceComponent] Could not find audio clip for id={0}", AudioIdName(id));
     return std::make_shared<AudioLibrary::Item>();
+}
+
+void AudioServiceComponent::Preload(AudioId id) {
+    for (auto& item : Library().items)
+        if (item && item->id == id)
+            if (const auto& clip = item->Clip()) clip->Buffer();
 }
 
 float AudioServiceComponent::Play(AudioId id) {

@@ -72,6 +72,7 @@ void LevelView::Init(const CollectSpotSettings& settings, const std::optional<st
                      const std::vector<std::string>* preventSpawningIds, const SuperchargeMap* superchargeDataMap) {
     SetGuideToStartPosition(respawnPointId);
     SpawnCollectables(settings, preventSpawningIds, superchargeDataMap);
+    if (SwarmView) SwarmView->ReserveForWisps(SwarmView->wisps.size());
     if (introAnimation) introAnimation->Run([] {});
     if (LightController) LightController->AddLightValue(settings.lightStrength);
 }

@@ -25,6 +25,11 @@ void RespawnFlowerController::Reflect(Reflector& r) {
 
 void RespawnFlowerController::Awake() {
     EnsureCreated();
+    // The flower's sounds are read at load, not when the guide first flies past.
+    auto& audio = AudioShared<AudioService>();
+    for (const auto* sequence : {&activateSequence, &respawnSequence, &dissolveSequence})
+        for (const AnimationSoundPair& pair : *sequence)
+            if (pair.soundId != AudioId::None) audio.PreloadEffect(pair.soundId);
 }
 
 void RespawnFlowerController::EnsureCreated() {
@@ -49,15 +54,22 @@ void RespawnFlowerController::Dissolve() {
 void RespawnFlowerController::RunSequence(const std::vector<AnimationSoundPair>& sequence, bool shouldLoopLast) {
     EnsureCreated();
     StopAllRoutines();
-    StartRoutine(PlaySequence(sequence, shouldLoopLast));
+    // The flower's own lists outlive its routines and are used as they are; any other list is kept in a copy.
+    const std::vector<AnimationSoundPair>* run = &sequence;
+    if (run != &activateSequence && run != &respawnSequence && run != &dissolveSequence) {
+        _otherSequence = sequence;
+        run = &_otherSequence;
+    }
+    StartRoutine(PlaySequence(run, shouldLoopLast));
 }
 
-Routine RespawnFlowerController::PlaySequence(std::vector<AnimationSoundPair> sequence, bool shouldLoopLast) {
-    for (size_t i = 0; i < sequence.size(); ++i)
-        co_await PlayClip(sequence[i], shouldLoopLast && i + 1 == sequence.size());
+Routine RespawnFlowerController::PlaySequence(const std::vector<AnimationSoundPair>* sequence, bool shouldLoopLast) {
+    for (size_t i = 0; i < sequence->size(); ++i)
+        co_await PlayClip(&(*sequence)[i], shouldLoopLast && i + 1 == sequence->size());
 }
 
-Routine RespawnFlowerController::PlayClip(AnimationSoundPair pair, bool loop) {
+Routine RespawnFlowerController::PlayClip(const AnimationSoundPair* entry, bool loop) {
+    const AnimationSoundPair& pair = *entry;
     do {
         SkeletonAnimation* skeleton = skeletonAnimation.Get();
         const float duration = skeleton ? skeleton->AnimationDuration(pair.animationId) : 0.0f;

@@ -50,8 +50,10 @@ public:
 private:
     /// Puts the skeleton up with its awake clip, once (a sequence may be asked for before Awake).
     void EnsureCreated();
-    Routine PlaySequence(std::vector<AnimationSoundPair> sequence, bool shouldLoopLast);
-    Routine PlayClip(AnimationSoundPair pair, bool loop);
+    Routine PlaySequence(const std::vector<AnimationSoundPair>* sequence, bool shouldLoopLast);
+    /// A sequence given from outside, kept while it runs.
+    std::vector<AnimationSoundPair> _otherSequence;
+    Routine PlayClip(const AnimationSoundPair* entry, bool loop);
 
     bool _created = false;
 };
