@@ -152,8 +152,10 @@ void GameStep(benchmark::State& state) {
         FlyOneStep(l);
         allocating += bench::AllocationCount() != stepBefore;
     }
-    state.counters["allocs/step"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    const auto total = static_cast<double>(bench::AllocationCount() - before);
+    state.counters["allocs/step"] = total / static_cast<double>(state.iterations());
+    // The plain counts as well: a fraction such as 0.0004 reads badly in the benchmark's units.
+    state.counters["allocs"] = total;
     state.counters["allocating_steps"] = static_cast<double>(allocating);
 }
 BENCHMARK(GameStep)->Unit(benchmark::kMicrosecond);

@@ -109,6 +109,7 @@ void LevelFrame(benchmark::State& state) {
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) / n * 1e3;
     state.counters["main_ms"] = (ThreadCpuSeconds() - main0) / n * 1e3;
     state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - allocs) / n;
+    state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocs);
     state.counters["allocating_frames"] = static_cast<double>(allocating);
     const auto& stats = e.System<RenderSystem>().LastFrameStats();
     state.counters["drawCalls"] = stats.drawCalls;

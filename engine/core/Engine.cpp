@@ -23,6 +23,9 @@ Engine::Engine(EngineSettings settings) : _settings(settings) {
     Time::Reset();
     Random::SetSeed(settings.seed);
     _routines = std::make_unique<RoutineScheduler>();
+    // Destroying during play (a gathered wisp's waiting part, spent effects) queues without growing the lists.
+    for (auto* queue : {&_destroyQueue, &_objectFlushScratch}) queue->reserve(64);
+    for (auto* queue : {&_componentDestroyQueue, &_componentFlushScratch}) queue->reserve(64);
     _scenes = std::make_unique<SceneManager>(*this);
 }
 

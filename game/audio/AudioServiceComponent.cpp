@@ -87,11 +87,19 @@ void AudioServiceComponent::Preload(AudioId id) {
 }
 
 float AudioServiceComponent::Play(AudioId id) {
-    Log::Info("[AudioServiceComponent] Requested to play {0}", AudioIdName(id));
+    // The name as the enum's own text: no string is made for a line on every play.
+    const char* name = EnumName(id);
+    if (name)
+        Log::Info("[AudioServiceComponent] Requested to play {0}", name);
+    else
+        Log::Info("[AudioServiceComponent] Requested to play {0}", static_cast<int32_t>(id));
     auto item = GetAudioItem(id);
     const auto& clip = item->Clip();
     if (!clip) return 0;
-    Log::Info("[AudioServiceComponent] Found clip for id={0} duration={1}", AudioIdName(id), clip->Length());
+    if (name)
+        Log::Info("[AudioServiceComponent] Found clip for id={0} duration={1}", name, clip->Length());
+    else
+        Log::Info("[AudioServiceComponent] Found clip for id={0} duration={1}", static_cast<int32_t>(id), clip->Length());
     EnsureParts();
     _audioSource->PlayOneShot(clip, item->volume);
     // Narration stands above the music: the music steps back while a voice speaks.

@@ -129,6 +129,8 @@ void LevelMediator::CheckForVoiceOver() {
     if (!user.currentLevel) return;
     const AudioId audioId = GetLevelIntroVoiceOverAudioId(user.currentLevel->id);
     if (audioId == AudioId::None) return;
+    // Read now, as the level starts, rather than in the middle of the first seconds of flight.
+    if (AudioService* audio = Audio()) audio->PreloadEffect(audioId);
     Delay(VOICE_OVER_DELAY, [this, audioId] {
         if (AudioService* audio = Audio()) audio->PlayEffect(audioId);
     });

@@ -14,6 +14,7 @@
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/LevelIntroAnimationBase.h"
 #include "game/gameplay/LevelStartPosition.h"
+#include "game/gameplay/RespawnFlowerController.h"
 #include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/state/Configuration.h"
@@ -82,6 +83,9 @@ void LevelView::SetLightTime(float duration) {
 }
 
 void LevelView::StartLevel() {
+    // Again now that everything of the level is made (other parts made since load may have used the storage).
+    if (SwarmView) SwarmView->ReserveForWisps(0);
+    RespawnFlowerController::ReserveForLevel();
     onStartLevel.Raise();
     if (GuideView) GuideView->StartGuide();
     if (LightController) LightController->StartLightUpdate();

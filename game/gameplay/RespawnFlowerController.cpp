@@ -1,6 +1,8 @@
 #include "game/gameplay/RespawnFlowerController.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/audio/AudioService.h"
@@ -30,6 +32,17 @@ void RespawnFlowerController::Awake() {
     for (const auto* sequence : {&activateSequence, &respawnSequence, &dissolveSequence})
         for (const AnimationSoundPair& pair : *sequence)
             if (pair.soundId != AudioId::None) audio.PreloadEffect(pair.soundId);
+}
+
+void RespawnFlowerController::ReserveForLevel() {
+    // Every flower the guide has passed keeps its sequence running: storage for one sequence frame and one clip
+    // frame per flower of the level, so passing one allocates nothing.
+    const std::vector<RespawnFlowerController*> flowers = Engine::Get().FindObjectsOfType<RespawnFlowerController>();
+    if (flowers.empty()) return;
+    const Routine sequence = flowers.front()->PlaySequence(&flowers.front()->activateSequence, false);
+    const Routine clip = flowers.front()->PlayClip(nullptr, false);
+    BlockPool::Reserve(sequence.FrameBytes(), flowers.size());
+    BlockPool::Reserve(clip.FrameBytes(), flowers.size());
 }
 
 void RespawnFlowerController::EnsureCreated() {

@@ -46,6 +46,9 @@ public:
 
     /// The clip on track 0 at the moment ("" when there is none).
     std::string CurrentAnimation() const;
+    /// Puts aside storage for the routines the level's flowers run once passed (when the level starts, after
+    /// everything of it is made).
+    static void ReserveForLevel();
 
 private:
     /// Puts the skeleton up with its awake clip, once (a sequence may be asked for before Awake).

@@ -160,6 +160,7 @@ void SwarmView::ReserveForWisps(size_t notStarted) {
     for (size_t c = 0; c < perClass.size(); ++c)
         if (perClass[c] > 0) BlockPool::Reserve((c + 1) * BlockPool::GRANULE, perClass[c] * wispsToCome);
     Engine::Get().Routines().Reserve(2 * wispsToCome);
+    GetTransform().ReserveChildren(GetTransform().Children().size() + wispsToCome);
     // The chimes and calls, read now rather than on the first gather.
     auto& audio = AudioShared<AudioService>();
     for (const std::string& sound : gatherSounds) audio.PreloadClip(sound);
