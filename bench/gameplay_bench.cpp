@@ -21,6 +21,7 @@
 #include "game/app/CommandLine.h"
 #include "game/core/Boot.h"
 #include "game/gameplay/GuideView.h"
+#include "game/gameplay/LevelView.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/world/LevelLayers.h"
 #include "game/world/LightController.h"
@@ -55,6 +56,8 @@ Level& Shared() {
             l.engine->Frame(0.02);
         }
         if (auto* swarm = l.engine->FindObjectOfType<SwarmView>()) swarm->SpawnInitialWisps(39);
+        // Wisps added after the level started: what it put aside at its start is put aside again for them.
+        if (auto* view = l.engine->FindObjectOfType<LevelView>()) view->ReserveForPlay();
         // Steady play: the light never runs out and the flight never reaches the level end (see FlyOneStep).
         if (auto* light = l.engine->FindObjectOfType<LightController>()) light->deductLight = false;
         // The same bodies in a plain Box2D world: dynamic circles and boxes, static edges.

@@ -25,6 +25,7 @@
 #include "game/app/CommandLine.h"
 #include "game/core/Boot.h"
 #include "game/gameplay/GuideView.h"
+#include "game/gameplay/LevelView.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/world/LightController.h"
 
@@ -82,6 +83,8 @@ void LevelFrame(benchmark::State& state) {
         game.Frame();
     }
     if (auto* swarm = e.FindObjectOfType<SwarmView>()) swarm->SpawnInitialWisps(39);
+    // Wisps added after the level started: what it put aside at its start is put aside again for them.
+    if (auto* view = e.FindObjectOfType<LevelView>()) view->ReserveForPlay();
     if (auto* light = e.FindObjectOfType<LightController>()) light->deductLight = false;
     auto* guide = e.FindObjectOfType<GuideView>();
     int step = 0;

@@ -82,10 +82,14 @@ void LevelView::SetLightTime(float duration) {
     if (LightController) LightController->lightDeduction = 1.0f / duration;
 }
 
-void LevelView::StartLevel() {
-    // Again now that everything of the level is made (other parts made since load may have used the storage).
+void LevelView::ReserveForPlay() {
+    // Again now that everything of the level is made (parts made since load may have used the storage).
     if (SwarmView) SwarmView->ReserveForWisps(0);
     RespawnFlowerController::ReserveForLevel();
+}
+
+void LevelView::StartLevel() {
+    ReserveForPlay();
     onStartLevel.Raise();
     if (GuideView) GuideView->StartGuide();
     if (LightController) LightController->StartLightUpdate();
