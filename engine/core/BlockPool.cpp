@@ -43,7 +43,7 @@ void Grow(Pools& p, size_t cls, size_t count) {
 } // namespace
 
 void* BlockPool::Allocate(size_t bytes) {
-    if (bytes > MAX_BLOCK) return ::operator new(bytes);
+    if (!RECYCLES || bytes > MAX_BLOCK) return ::operator new(bytes);
     const size_t cls = ClassOf(bytes);
     Pools& p = State();
     std::lock_guard guard(p.lock);
@@ -56,7 +56,7 @@ void* BlockPool::Allocate(size_t bytes) {
 
 void BlockPool::Free(void* ptr, size_t bytes) noexcept {
     if (!ptr) return;
-    if (bytes > MAX_BLOCK) {
+    if (!RECYCLES || bytes > MAX_BLOCK) {
         ::operator delete(ptr);
         return;
     }
@@ -70,7 +70,7 @@ void BlockPool::Free(void* ptr, size_t bytes) noexcept {
 }
 
 void BlockPool::Reserve(size_t bytes, size_t count) {
-    if (bytes > MAX_BLOCK) return;
+    if (!RECYCLES || bytes > MAX_BLOCK) return;
     const size_t cls = ClassOf(bytes);
     Pools& p = State();
     std::lock_guard guard(p.lock);

@@ -4,6 +4,7 @@
 // block goes back to its class's free list and serves the next request of that class, so once a level has
 // reserved what its play makes (Reserve, at load), creating and destroying those things allocates nothing.
 // Larger requests go straight to the heap. Safe from any thread (one lock); memory is never handed back.
+// In the sanitizer build every request goes to the heap, so a use after free is still caught there.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,11 @@ class BlockPool final {
 public:
     static constexpr size_t GRANULE = 16;
     static constexpr size_t MAX_BLOCK = 2048;
+#if defined(LW_SANITIZE_BUILD)
+    static constexpr bool RECYCLES = false;
+#else
+    static constexpr bool RECYCLES = true;
+#endif
 
     static void* Allocate(size_t bytes);
     static void Free(void* p, size_t bytes) noexcept;

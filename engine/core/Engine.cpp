@@ -23,9 +23,11 @@ Engine::Engine(EngineSettings settings) : _settings(settings) {
     Time::Reset();
     Random::SetSeed(settings.seed);
     _routines = std::make_unique<RoutineScheduler>();
-    // Destroying during play (a gathered wisp's waiting part, spent effects) queues without growing the lists.
+    // Room in the lists play adds to: what is destroyed (a gathered wisp's waiting part, spent effects) and what
+    // was added and waits for its Start (each pair trades places as it is worked through, so both need it).
     for (auto* queue : {&_destroyQueue, &_objectFlushScratch}) queue->reserve(64);
     for (auto* queue : {&_componentDestroyQueue, &_componentFlushScratch}) queue->reserve(64);
+    for (auto* list : {&_pendingStart, &_startBatch}) list->reserve(64);
     _scenes = std::make_unique<SceneManager>(*this);
 }
 

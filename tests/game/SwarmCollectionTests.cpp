@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Allocations.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Material.h"
@@ -138,6 +139,7 @@ TEST_F(SwarmCollectionTest, FlyingTheLevelGathersEveryWispOnTheLineAndTheSwarmKe
 
 TEST_F(SwarmCollectionTest, WakingAndGatheringWispsAllocatesNothingAfterLoad) {
     ASSERT_TRUE(Allocations::Counted());
+    if (!BlockPool::RECYCLES) GTEST_SKIP() << "the sanitizer build sends every small allocation to the heap";
     StartLevel();
     // Only the game's own frames are counted; the log capture (which keeps every line) is off meanwhile, and the
     // fixture's event record has room.
