@@ -60,7 +60,10 @@ void UIDrawContext::Quad(float x0, float y0, float x1, float y1, Vec4 uv, Color 
     uint32_t first = list->IndexCount();
     list->AddQuad(q);
     const Material* drawWith = !texture && flatMaterial ? flatMaterial : material;
-    list->AddItem(*drawWith, texture, nullptr, 0, (*order)++, {0, 0, 0}, first);
+    // A flat quad in full colour hides what is under it: drawn without blending (a sky, a backdrop), the
+    // rasteriser need not read the pixels behind it.
+    const bool opaque = drawWith == flatMaterial && color.a >= 1;
+    list->AddItem(*drawWith, texture, nullptr, 0, (*order)++, {0, 0, 0}, first, opaque);
 }
 
 } // namespace lw
