@@ -146,16 +146,18 @@ void FlyOneStep(Level& l) {
 void GameStep(benchmark::State& state) {
     Level& l = Shared();
     for (int i = 0; i < 50; ++i) FlyOneStep(l);
-    uint64_t before = bench::AllocationCount();
-    // Steps that allocate at all: the flight gathers the wisps on its way (each joins the swarm with new parts),
-    // every other step should allocate nothing.
+    // The steps' own allocations (the benchmark library's bookkeeping around the loop left out), and the steps
+    // that allocate at all; the flight wakes and gathers wisps on its way, and no step should allocate.
+    uint64_t allocs = 0;
     int64_t allocating = 0;
     for (auto _ : state) {
         const uint64_t stepBefore = bench::AllocationCount();
         FlyOneStep(l);
-        allocating += bench::AllocationCount() != stepBefore;
+        const uint64_t made = bench::AllocationCount() - stepBefore;
+        allocs += made;
+        allocating += made != 0;
     }
-    const auto total = static_cast<double>(bench::AllocationCount() - before);
+    const auto total = static_cast<double>(allocs);
     state.counters["allocs/step"] = total / static_cast<double>(state.iterations());
     // The plain counts as well: a fraction such as 0.0004 reads badly in the benchmark's units.
     state.counters["allocs"] = total;
