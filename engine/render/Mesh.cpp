@@ -34,6 +34,7 @@ void Mesh::Clear() {
     _colors.clear();
     _submeshes.assign(1, {});
     _bounds = {};
+    _occluders.clear();
 }
 
 void Mesh::RecalculateBounds() {

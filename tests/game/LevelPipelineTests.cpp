@@ -4,6 +4,7 @@
 
 #include "game/world/BackgroundPlacement.h"
 #include "game/world/SplineMesh.h"
+#include "game/world/TerrainMesh.h"
 
 namespace lw::test {
 namespace {
@@ -84,6 +85,52 @@ TEST(SplineMeshTest, AbsoluteBaseAndProportionalUvs) {
     EXPECT_FLOAT_EQ(d.baseHeight, -6);
     EXPECT_EQ(d.uv[3], Vec2(4, 8)) << "uv in world units from the left edge and the base";
     EXPECT_TRUE(GenerateSplineMesh(BezierSpline{}, settings).vertices.empty());
+}
+
+TEST(SplineMeshTest, TerrainNamesOnlyRectanglesInsideItsOpaqueFill) {
+    // A floor (fill below the curve) and a ceiling (fill above it), soft edges and all, as levels bake them.
+    for (float base : {-3.0f, 9.0f}) {
+        BezierSpline s = BezierSpline::Through({{0, 2}, {10, 5}, {20, 1}, {30, 3}});
+        SplineMeshSettings settings;
+        settings.samples = 60;
+        settings.yBase = base;
+        settings.color = {0.1f, 0.2f, 0.3f, 1};
+        SplineMeshData d = GenerateSplineMesh(s, settings);
+        AppendSoftEdge(d, d.edge, false, base, 0.05f, settings.color, {0, base});
+        TerrainMesh t;
+        t.vertices = d.vertices;
+        t.colors = d.colors;
+        for (uint32_t i : d.triangles) t.triangles.push_back(static_cast<int>(i));
+        const auto rects = t.SolidRectangles();
+        ASSERT_GT(rects.size(), 10u) << "base " << base;
+        auto curveAt = [&](float x) {
+            for (size_t i = 0; i + 1 < d.edge.size(); ++i)
+                if (x >= d.edge[i].x && x <= d.edge[i + 1].x) {
+                    const float f = (x - d.edge[i].x) / (d.edge[i + 1].x - d.edge[i].x);
+                    return d.edge[i].y + (d.edge[i + 1].y - d.edge[i].y) * f;
+                }
+            return base;
+        };
+        float covered = 0;
+        for (const Mesh::Quad& q : rects)
+            for (const Vec3& c : q) {
+                const float curve = curveAt(c.x);
+                EXPECT_GE(c.y, std::min(base, curve) - 1e-4f) << "base " << base << " at x " << c.x;
+                EXPECT_LE(c.y, std::max(base, curve) + 1e-4f) << "base " << base << " at x " << c.x;
+            }
+        for (const Mesh::Quad& q : rects) covered += (q[1].x - q[0].x) * (q[2].y - q[1].y);
+        EXPECT_GT(covered, 1.5f * 30 * 3) << "the fill is at least 3 deep everywhere, counted at two widths";
+
+        // A fading vertex (another kind of strip) leaves its columns out.
+        t.colors[2 * 30 + 1].a = 0.5f;
+        for (const Mesh::Quad& q : t.SolidRectangles())
+            EXPECT_FALSE(q[0].x <= t.vertices[60].x && q[1].x >= t.vertices[60].x) << "base " << base;
+    }
+    TerrainMesh odd;
+    odd.vertices = {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    odd.colors.assign(3, Color::White());
+    odd.triangles = {0, 1, 2};
+    EXPECT_TRUE(odd.SolidRectangles().empty()) << "a mesh laid out otherwise names nothing";
 }
 
 TEST(BackgroundPlacementTest, DepthTintAndOrder) {
