@@ -24,6 +24,7 @@
 #include "game/app/CommandLine.h"
 #include "game/core/Boot.h"
 #include "game/gameplay/GuideView.h"
+#include "game/gameplay/LevelView.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/gameplay/SwarmWisp.h"
 #include "game/world/LightController.h"
@@ -139,6 +140,8 @@ Level& Shared() {
             l.engine->Frame(0.02);
         }
         if (auto* swarm = l.engine->FindObjectOfType<SwarmView>()) swarm->SpawnInitialWisps(39);
+        // Wisps added after the level started: what it put aside at its start is put aside again for them.
+        if (auto* view = l.engine->FindObjectOfType<LevelView>()) view->ReserveForPlay();
         // Steady play: the light never runs out and the flight never reaches the level end (see FlyOneStep).
         if (auto* light = l.engine->FindObjectOfType<LightController>()) light->deductLight = false;
         CopyWorld(l);
@@ -198,17 +201,21 @@ void FlyOneStep(Level& l) {
 void GameStep(benchmark::State& state) {
     Level& l = Shared();
     for (int i = 0; i < 50; ++i) FlyOneStep(l);
-    uint64_t before = bench::AllocationCount();
-    // Steps that allocate at all: the flight gathers the wisps on its way (each joins the swarm with new parts),
-    // every other step should allocate nothing.
+    // The steps' own allocations (the benchmark library's bookkeeping around the loop left out), and the steps
+    // that allocate at all; the flight wakes and gathers wisps on its way, and no step should allocate.
+    uint64_t allocs = 0;
     int64_t allocating = 0;
     for (auto _ : state) {
         const uint64_t stepBefore = bench::AllocationCount();
         FlyOneStep(l);
-        allocating += bench::AllocationCount() != stepBefore;
+        const uint64_t made = bench::AllocationCount() - stepBefore;
+        allocs += made;
+        allocating += made != 0;
     }
-    state.counters["allocs/step"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    const auto total = static_cast<double>(allocs);
+    state.counters["allocs/step"] = total / static_cast<double>(state.iterations());
+    // The plain counts as well: a fraction such as 0.0004 reads badly in the benchmark's units.
+    state.counters["allocs"] = total;
     state.counters["allocating_steps"] = static_cast<double>(allocating);
 }
 BENCHMARK(GameStep)->Unit(benchmark::kMicrosecond);

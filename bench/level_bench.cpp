@@ -25,6 +25,7 @@
 #include "game/app/CommandLine.h"
 #include "game/core/Boot.h"
 #include "game/gameplay/GuideView.h"
+#include "game/gameplay/LevelView.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/world/LightController.h"
 
@@ -82,6 +83,8 @@ void LevelFrame(benchmark::State& state) {
         game.Frame();
     }
     if (auto* swarm = e.FindObjectOfType<SwarmView>()) swarm->SpawnInitialWisps(39);
+    // Wisps added after the level started: what it put aside at its start is put aside again for them.
+    if (auto* view = e.FindObjectOfType<LevelView>()) view->ReserveForPlay();
     if (auto* light = e.FindObjectOfType<LightController>()) light->deductLight = false;
     auto* guide = e.FindObjectOfType<GuideView>();
     int step = 0;
@@ -95,20 +98,24 @@ void LevelFrame(benchmark::State& state) {
     };
     // The new swarm settles (each wisp takes its place after a delay) before the steady frames are measured.
     for (int i = 0; i < 300; ++i) fly();
-    uint64_t allocs = bench::AllocationCount();
     double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
-    // Frames that allocate at all: wisps gathered on the way (each joins the swarm with new parts) allocate,
-    // every other frame should allocate nothing.
+    // The frames' own allocations (the benchmark library's bookkeeping around the loop left out), and the frames
+    // that allocate at all; waking and gathering wisps on the way included, a frame should allocate nothing.
+    uint64_t allocs = 0;
     int64_t allocating = 0;
     for (auto _ : state) {
         const uint64_t frameBefore = bench::AllocationCount();
         fly();
-        allocating += bench::AllocationCount() != frameBefore;
+        const uint64_t made = bench::AllocationCount() - frameBefore;
+        allocs += made;
+        allocating += made != 0;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) / n * 1e3;
     state.counters["main_ms"] = (ThreadCpuSeconds() - main0) / n * 1e3;
-    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - allocs) / n;
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / n;
+    // The plain count as well: a fraction such as 0.0004 reads badly in the benchmark's units.
+    state.counters["allocs"] = static_cast<double>(allocs);
     state.counters["allocating_frames"] = static_cast<double>(allocating);
     const auto& stats = e.System<RenderSystem>().LastFrameStats();
     state.counters["drawCalls"] = stats.drawCalls;

@@ -86,6 +86,8 @@ void AudioSource::SetClipPath(const std::string& resourcePath) {
 
 void AudioSource::Awake() {
     Clip();
+    // Room for several overlapping one-shots, so a quick series of effects does not grow the list mid-play.
+    _oneShots.reserve(16);
 }
 
 void AudioSource::OnEnable() {

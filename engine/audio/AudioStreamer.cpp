@@ -143,6 +143,9 @@ AudioStreamer::~AudioStreamer() {
 std::shared_ptr<StreamVoice> AudioStreamer::Start(unsigned voice, const std::string& file, bool loop,
                                                   float startSeconds, bool threaded) {
     std::shared_ptr<StreamVoice> stream(new StreamVoice());
+    // Its buffers move between these lists while it plays and when it stops; never more than CHUNKS of them.
+    stream->_free.reserve(StreamVoice::CHUNKS);
+    stream->_queued.reserve(StreamVoice::CHUNKS);
     stream->_voice = voice;
     stream->_file = file;
     stream->_loop = loop;

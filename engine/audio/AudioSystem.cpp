@@ -42,7 +42,10 @@ LPALCRENDERSAMPLESSOFT pRenderSamples = nullptr;
 
 } // namespace
 
-AudioSystem::AudioSystem() : _streamer(std::make_unique<AudioStreamer>()) {}
+AudioSystem::AudioSystem() : _streamer(std::make_unique<AudioStreamer>()) {
+    // Sources register when they first play, which is often in the middle of play.
+    _sources.reserve(64);
+}
 
 AudioSystem::~AudioSystem() {
     Close();

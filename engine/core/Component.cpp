@@ -39,18 +39,13 @@ void Component::StopAllRoutines() {
     if (Engine::Exists()) Engine::Get().Routines().StopAll(*this);
 }
 
-static Routine DelayedCall(float delay, std::function<void()> action) {
-    co_await WaitSeconds(delay);
-    action();
-}
-
 void ExecuteDelayed(Component& owner, float delay, std::function<void()> action) {
     if (!action) return;
     if (delay <= 0) {
         action();
         return;
     }
-    owner.StartRoutine(DelayedCall(delay, std::move(action)));
+    if (Engine::Exists()) Engine::Get().Routines().StartDelayed(owner, delay, std::move(action));
 }
 
 } // namespace lw

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Life.h"
 #include "engine/core/Routine.h"
 
@@ -36,6 +37,10 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    // Components live in recycled storage: one added during play takes the block of one destroyed earlier.
+    static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
+    static void operator delete(void* p, size_t bytes) noexcept { BlockPool::Free(p, bytes); }
 
     /// The registered type name (scene files use it).
     virtual const char* TypeName() const = 0;
@@ -97,7 +102,7 @@ private:
     bool _pendingDestroy = false;
     /// HookMask(), kept when the component is attached (the engine's passes test it for every component).
     uint32_t _hookMask = ~0u;
-    std::shared_ptr<LifeToken> _life = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> _life = MakeLifeToken();
 };
 
 /// Runs action after delay seconds of scaled time, owned by the component (cancelled with it). A delay of 0

@@ -23,6 +23,11 @@ Engine::Engine(EngineSettings settings) : _settings(settings) {
     Time::Reset();
     Random::SetSeed(settings.seed);
     _routines = std::make_unique<RoutineScheduler>();
+    // Room in the lists play adds to: what is destroyed (a gathered wisp's waiting part, spent effects) and what
+    // was added and waits for its Start (each pair trades places as it is worked through, so both need it).
+    for (auto* queue : {&_destroyQueue, &_objectFlushScratch}) queue->reserve(64);
+    for (auto* queue : {&_componentDestroyQueue, &_componentFlushScratch}) queue->reserve(64);
+    for (auto* list : {&_pendingStart, &_startBatch}) list->reserve(64);
     _scenes = std::make_unique<SceneManager>(*this);
 }
 
@@ -280,7 +285,9 @@ void Engine::SweepFreed() {
 void Engine::FlushDestroyed() {
     // Destroy callbacks may destroy more; repeat until nothing is left.
     for (int guard = 0; guard < 64 && (!_destroyQueue.empty() || !_componentDestroyQueue.empty()); ++guard) {
-        std::vector<Component*> comps;
+        // The queues trade storage with kept scratch lists, so destroying during play does not allocate.
+        std::vector<Component*> comps = std::move(_componentFlushScratch);
+        comps.clear();
         comps.swap(_componentDestroyQueue);
         for (Component* c : comps) {
             if (!c->_life->alive) continue;
@@ -295,7 +302,10 @@ void Engine::FlushDestroyed() {
             c->_life->alive = false;
             o.RemoveDestroyedComponents();
         }
-        std::vector<Object*> objects;
+        comps.clear();
+        _componentFlushScratch = std::move(comps);
+        std::vector<Object*> objects = std::move(_objectFlushScratch);
+        objects.clear();
         objects.swap(_destroyQueue);
         for (Object* o : objects) {
             // Skip objects already freed with an ancestor.
@@ -306,6 +316,8 @@ void Engine::FlushDestroyed() {
             if (o->_live) DisableAndDestroyTree(*o);
             FreeObjectTree(*o);
         }
+        objects.clear();
+        _objectFlushScratch = std::move(objects);
     }
     SweepFreed();
 }

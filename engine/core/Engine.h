@@ -154,6 +154,8 @@ private:
     std::vector<WeakPtr<Component>> _startBatch;
     bool _runningStarts = false;
     std::vector<Object*> _destroyQueue;
+    std::vector<Object*> _objectFlushScratch;
+    std::vector<Component*> _componentFlushScratch;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<Scene*> _sweepScenes;
     bool _quitRequested = false;

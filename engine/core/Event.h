@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
+
 namespace lw {
 
 /// Identifies one subscription; 0 is "none".
@@ -19,7 +21,7 @@ public:
     /// Adds a handler and returns the handle that removes exactly it.
     EventHandle Subscribe(Handler handler) {
         EventHandle h = ++_nextHandle;
-        _handlers.push_back({h, std::make_shared<Handler>(std::move(handler))});
+        _handlers.push_back({h, MakePooledShared<Handler>(std::move(handler))});
         return h;
     }
     /// Removes the handler with this handle; unknown handles are ignored.
@@ -75,7 +77,8 @@ private:
         EventHandle handle;
         std::shared_ptr<Handler> fn;
     };
-    std::vector<Entry> _handlers;
+    // Pooled, so subscribing during play (a wisp joining the swarm) reuses storage instead of allocating.
+    std::vector<Entry, PoolAllocator<Entry>> _handlers;
     EventHandle _nextHandle = 0;
     int _raising = 0;
     bool _dirty = false;

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Life.h"
 #include "engine/core/Transform.h"
 
@@ -137,7 +138,7 @@ private:
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
     uint64_t _instanceId;
-    std::shared_ptr<LifeToken> _life = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> _life = MakeLifeToken();
 };
 
 } // namespace lw

@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
+
 namespace lw {
 
 enum class WaitKind { None, ScaledSeconds, RealSeconds, Frames, EndOfFrame, Until, Child };
@@ -29,11 +31,23 @@ public:
     struct promise_type {
         RoutineWait wait;
         std::coroutine_handle<promise_type> child;
+        /// The size of this routine's frame (the promise is made right after its frame, on the same thread).
+        size_t frameBytes = LastFrameBytes();
+        static size_t& LastFrameBytes() {
+            thread_local size_t bytes = 0;
+            return bytes;
+        }
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames live in recycled storage: a routine started during play reuses a finished one's frame.
+        static void* operator new(size_t bytes) {
+            LastFrameBytes() = bytes;
+            return BlockPool::Allocate(bytes);
+        }
+        static void operator delete(void* p, size_t bytes) noexcept { BlockPool::Free(p, bytes); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -52,6 +66,8 @@ public:
     ~Routine() { Reset(); }
 
     bool Valid() const { return static_cast<bool>(_handle); }
+    /// The bytes its frame takes: what to reserve (BlockPool::Reserve) for routines of this kind made in play.
+    size_t FrameBytes() const { return _handle ? _handle.promise().frameBytes : 0; }
     /// Gives the coroutine away (to the scheduler or a parent routine).
     Handle Release() { return std::exchange(_handle, {}); }
 

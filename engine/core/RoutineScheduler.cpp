@@ -82,6 +82,20 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     return id;
 }
 
+RoutineId RoutineScheduler::StartDelayed(Component& owner, float delay, std::function<void()> action) {
+    RoutineId id = ++_nextId;
+    Entry e{id, &owner, owner.Weak(), {}};
+    e.action = std::move(action);
+    e.until = Time::GameTime() + delay;
+    _entries.push_back(std::move(e));
+    if (_ticking == 0) Compact();
+    return id;
+}
+
+void RoutineScheduler::Reserve(size_t more) {
+    _entries.reserve(_entries.size() + more);
+}
+
 void RoutineScheduler::Resume(Routine::Handle h) {
     h.promise().wait = {};
     h.resume();
@@ -134,6 +148,16 @@ void RoutineScheduler::Tick(bool endOfFrame) {
     for (size_t i = 0; i < count && i < _entries.size(); ++i) {
         if (_entries[i].stopped) continue;
         if (!_entries[i].alive) {
+            _entries[i].stopped = true;
+            continue;
+        }
+        if (!_entries[i].handle) {
+            // A delayed call: the same test a routine waiting on WaitSeconds makes.
+            if (endOfFrame || Time::GameTime() + 1e-7 < _entries[i].until) continue;
+            // Taken out first: the action may start routines, which can move the entries.
+            std::function<void()> action = std::move(_entries[i].action);
+            _entries[i].action = nullptr;
+            if (action) action();
             _entries[i].stopped = true;
             continue;
         }

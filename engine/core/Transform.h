@@ -52,6 +52,8 @@ public:
     size_t ChildCount() const { return _children.size(); }
     Transform* GetChild(size_t i) const { return i < _children.size() ? _children[i] : nullptr; }
     const std::vector<Transform*>& Children() const { return _children; }
+    /// Room for this many children without growing (for a parent that gains children during play).
+    void ReserveChildren(size_t count) { _children.reserve(count); }
     size_t SiblingIndex() const;
     void SetSiblingIndex(size_t index);
     bool IsChildOf(const Transform& other) const;

@@ -587,6 +587,7 @@ bool PhysicsWorld::IsDrawnAbove(const Object& a, const Object& b) const {
 
 Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) const {
     thread_local std::vector<Collider2D*> hits;
+    if (hits.capacity() < 64) hits.reserve(64);
     OverlapPointAll(point, hits, layerMask);
     Collider2D* best = nullptr;
     for (Collider2D* c : hits)

@@ -75,6 +75,20 @@ void ParticleSystem::Reflect(Reflector& r) {
         _spriteName = name;
         _sprite = name.empty() ? nullptr : Sprite::Find(name);
     }
+    if (r.IsReading()) ReserveParticles();
+}
+
+void ParticleSystem::ReserveParticles() {
+    // Room for what one play keeps alive at once: the steady rate over a lifetime and the bursts of every cycle a
+    // particle outlives, so a system first played mid-level (a burst on an object activated then) allocates
+    // nothing. Done when the settings are read, at load.
+    const float life = std::max(0.0f, startLifetime);
+    const float cycles = looping && duration > 0 ? std::ceil(life / duration) + 1 : 1;
+    float burst = 0;
+    for (const ParticleBurst& b : bursts) burst += static_cast<float>(std::max(0, b.count));
+    const float estimate = std::ceil(std::max(0.0f, rateOverTime) * life) + burst * cycles + 1;
+    const auto want = static_cast<size_t>(std::min(static_cast<float>(std::max(0, maxParticles)), estimate));
+    if (_particles.capacity() < want) _particles.reserve(want);
 }
 
 void ParticleSystem::Awake() {
@@ -90,10 +104,15 @@ void ParticleSystem::ForChildren(bool withChildren, void (ParticleSystem::*fn)()
         (this->*fn)();
         return;
     }
-    std::vector<ParticleSystem*> all;
-    GetObject().GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all)
-        (p->*fn)();
+    ForEachInChildren(GetObject(), fn);
+}
+
+void ParticleSystem::ForEachInChildren(Object& o, void (ParticleSystem::*fn)()) {
+    // The order GetComponentsInChildren lists them in (inactive objects included), without building a list.
+    for (auto& c : o.Components())
+        if (!c->IsPendingDestroy())
+            if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) (p->*fn)();
+    for (Transform* child : o.GetTransform().Children()) ForEachInChildren(child->GetObject(), fn);
 }
 
 void ParticleSystem::PlaySelf() {

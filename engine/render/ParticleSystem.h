@@ -84,6 +84,8 @@ public:
 private:
     void EmitOne();
     void ForChildren(bool withChildren, void (ParticleSystem::*fn)());
+    static void ForEachInChildren(Object& o, void (ParticleSystem::*fn)());
+    void ReserveParticles();
     void PlaySelf();
     void StopSelf();
     void StopClearSelf();

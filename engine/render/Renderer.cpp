@@ -11,7 +11,10 @@
 namespace lw {
 
 std::shared_ptr<Material> SharedMaterialFor(const std::string& shaderName) {
-    return Resources::Cached<Material>("material:" + shaderName, [&] { return Material::Create(shaderName); });
+    // Looked up by every renderer's first draw: the key is built in a kept buffer, not a new string.
+    thread_local std::string key;
+    key.assign("material:").append(shaderName);
+    return Resources::Cached<Material>(key, [&] { return Material::Create(shaderName); });
 }
 
 std::shared_ptr<Material> SharedMaterialFor(const std::string& shaderName, const std::shared_ptr<Texture>& texture) {
@@ -80,6 +83,8 @@ void Renderer::Reflect(Reflector& r) {
             if (auto m = material.empty() ? nullptr : Material::Load(material)) SetSharedMaterial(m);
             _materialName = material;
         }
+        // Room for the material bound on first draw (a burst first shown mid-level), made here at load.
+        if (_materials.capacity() == 0) _materials.reserve(1);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "engine/render/TrailRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -23,6 +26,10 @@ void TrailRenderer::Reflect(Reflector& r) {
 void TrailRenderer::OnEnable() {
     Renderer::OnEnable();
     _points.clear();
+    // A point per frame at most, kept for `time` seconds: room for a full trail at 60 frames a second, so a
+    // trail growing during play does not reallocate (older points are dropped in place).
+    const auto full = static_cast<size_t>(std::ceil(std::max(0.0f, time) * 60.0f)) + 2;
+    if (_points.capacity() < full) _points.reserve(full);
 }
 
 void TrailRenderer::LateUpdate() {

@@ -125,6 +125,11 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
     };
     thread_local std::vector<Where> where;
     thread_local std::vector<size_t> eased;
+    // Room for any ordinary rig from the first use on, so a creature's first animation mid-level does not grow them.
+    if (where.capacity() < 128) {
+        where.reserve(128);
+        eased.reserve(128);
+    }
     where.resize(bones.size());
     eased.clear();
     for (size_t ti = 0; ti < bones.size(); ++ti) {

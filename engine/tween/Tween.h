@@ -66,8 +66,16 @@ struct Tween final {
     int components = 1;
     Values start{}, end{}, change{};
     Transform* transform = nullptr;
-    std::function<void(Values&)> getter;
-    std::function<void(const Values&)> setter;
+    // Custom value tweens keep the caller's getter and setter as given, one pair per value type (only the pair of
+    // the tween's type is set), so creating one wraps nothing in a further function object.
+    std::function<float()> getFloat;
+    std::function<void(float)> setFloat;
+    std::function<Vec2()> getVec2;
+    std::function<void(Vec2)> setVec2;
+    std::function<Vec3()> getVec3;
+    std::function<void(Vec3)> setVec3;
+    std::function<Color()> getColor;
+    std::function<void(Color)> setColor;
 
     // What the tween belongs to: killed without completing when it dies; `targetId` for killing by target.
     std::shared_ptr<LifeToken> life;

@@ -65,7 +65,18 @@ void TweenSystem::Read(const Tween& t, Tween::Values& out) const {
     Vec3 v{};
     switch (t.target) {
     case TweenTarget::Custom:
-        if (t.getter) t.getter(out);
+        if (t.getFloat) {
+            out = {t.getFloat(), 0, 0, 0};
+        } else if (t.getVec2) {
+            const Vec2 v2 = t.getVec2();
+            out = {v2.x, v2.y, 0, 0};
+        } else if (t.getVec3) {
+            const Vec3 v3 = t.getVec3();
+            out = {v3.x, v3.y, v3.z, 0};
+        } else if (t.getColor) {
+            const Color c = t.getColor();
+            out = {c.r, c.g, c.b, c.a};
+        }
         return;
     case TweenTarget::Position:
         v = t.transform->Position();
@@ -88,7 +99,10 @@ void TweenSystem::Read(const Tween& t, Tween::Values& out) const {
 
 void TweenSystem::Write(Tween& t, const Tween::Values& in) {
     if (t.target == TweenTarget::Custom) {
-        if (t.setter) t.setter(in);
+        if (t.setFloat) t.setFloat(in[0]);
+        else if (t.setVec2) t.setVec2({in[0], in[1]});
+        else if (t.setVec3) t.setVec3({in[0], in[1], in[2]});
+        else if (t.setColor) t.setColor({in[0], in[1], in[2], in[3]});
         return;
     }
     Transform& tr = *t.transform;

@@ -34,16 +34,13 @@ TweenHandle AxisTween(Transform& t, TweenTarget target, int axis, float to, floa
     return HandleOf(TransformTween(TweenKind::Value, t, target, axis, {to, 0, 0, 0}, 1, duration));
 }
 
-template <class V, class Pack, class Unpack>
-TweenHandle Custom(std::function<V()> getter, std::function<void(V)> setter, V to, int components, float duration,
-                   Pack pack, Unpack unpack) {
+/// A custom value tween with end values packed into the record's four slots; the caller stores its functions.
+Tween& Custom(Tween::Values end, int components, float duration) {
     Tween& tw = TweenSystem::Get().Create(TweenKind::Value);
     tw.components = components;
-    tw.end = pack(to);
+    tw.end = end;
     tw.duration = std::max(0.0f, duration);
-    tw.getter = [getter = std::move(getter), pack](Tween::Values& out) { out = pack(getter()); };
-    tw.setter = [setter = std::move(setter), unpack](const Tween::Values& v) { setter(unpack(v)); };
-    return HandleOf(tw);
+    return tw;
 }
 
 TweenHandle PathTween(Transform& t, TweenTarget target, const std::vector<Vec3>& waypoints, float duration,
@@ -100,45 +97,31 @@ TweenHandle Tweens::LocalPath(Transform& t, const std::vector<Vec3>& waypoints, 
 }
 
 TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
-    return Custom<float>(
-        std::move(getter), std::move(setter), to, 1, duration,
-        [](float v) {
-            return Tween::Values{v, 0, 0, 0};
-        },
-        [](const Tween::Values& v) { return v[0]; });
+    Tween& tw = Custom({to, 0, 0, 0}, 1, duration);
+    tw.getFloat = std::move(getter);
+    tw.setFloat = std::move(setter);
+    return HandleOf(tw);
 }
 
 TweenHandle Tweens::To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 to, float duration) {
-    return Custom<Vec2>(
-        std::move(getter), std::move(setter), to, 2, duration,
-        [](Vec2 v) {
-            return Tween::Values{v.x, v.y, 0, 0};
-        },
-        [](const Tween::Values& v) {
-            return Vec2{v[0], v[1]};
-        });
+    Tween& tw = Custom({to.x, to.y, 0, 0}, 2, duration);
+    tw.getVec2 = std::move(getter);
+    tw.setVec2 = std::move(setter);
+    return HandleOf(tw);
 }
 
 TweenHandle Tweens::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration) {
-    return Custom<Vec3>(
-        std::move(getter), std::move(setter), to, 3, duration,
-        [](Vec3 v) {
-            return Tween::Values{v.x, v.y, v.z, 0};
-        },
-        [](const Tween::Values& v) {
-            return Vec3{v[0], v[1], v[2]};
-        });
+    Tween& tw = Custom({to.x, to.y, to.z, 0}, 3, duration);
+    tw.getVec3 = std::move(getter);
+    tw.setVec3 = std::move(setter);
+    return HandleOf(tw);
 }
 
 TweenHandle Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration) {
-    return Custom<Color>(
-        std::move(getter), std::move(setter), to, 4, duration,
-        [](Color c) {
-            return Tween::Values{c.r, c.g, c.b, c.a};
-        },
-        [](const Tween::Values& v) {
-            return Color{v[0], v[1], v[2], v[3]};
-        });
+    Tween& tw = Custom({to.r, to.g, to.b, to.a}, 4, duration);
+    tw.getColor = std::move(getter);
+    tw.setColor = std::move(setter);
+    return HandleOf(tw);
 }
 
 TweenHandle Tweens::Sequence() {

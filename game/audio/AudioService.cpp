@@ -51,6 +51,17 @@ float AudioService::PlayClip(const std::string& resourcePath, float volume) {
     return clip->Length();
 }
 
+void AudioService::PreloadEffect(AudioId id) {
+    // With effects off nothing would play them; they are read when first played after effects come on.
+    if (!_effectsActive) return;
+    if (auto* c = ServiceComponent()) c->Preload(id);
+}
+
+void AudioService::PreloadClip(const std::string& resourcePath) {
+    if (!_effectsActive || resourcePath.empty()) return;
+    if (auto clip = AudioClip::Load(resourcePath)) clip->Buffer();
+}
+
 void AudioService::PlayLoop(AudioId id) {
     if (!_effectsActive) return;
     if (auto* c = ServiceComponent()) c->PlayLoop(id);

@@ -43,6 +43,10 @@ public:
     void PlayClip(const std::shared_ptr<AudioClip>& clip, float volume);
     /// Plays the clip at a resource path once; its length, or 0 when nothing played.
     float PlayClip(const std::string& resourcePath, float volume);
+    /// Loads effects ahead of their first play (at level load); the resource cache keeps them until the next
+    /// scene switch, so a first chime in the middle of play reads no file.
+    void PreloadEffect(AudioId id);
+    void PreloadClip(const std::string& resourcePath);
     void PlayMusic(AudioId id);
     /// Cuts every one-shot effect in flight (leaving a level, the end of the outro).
     void CancelAllEffects();

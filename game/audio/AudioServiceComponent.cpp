@@ -67,20 +67,39 @@ AudioLibrary& AudioServiceComponent::Library() {
 }
 
 std::shared_ptr<AudioLibrary::Item> AudioServiceComponent::GetAudioItem(AudioId id) {
-    std::vector<const std::shared_ptr<AudioLibrary::Item>*> found;
+    // One of the items with this id at random, picked by counting (no list of them is built for every play).
+    int matches = 0;
     for (auto& item : Library().items)
-        if (item && item->id == id) found.push_back(&item);
-    if (!found.empty()) return *found[static_cast<size_t>(Random::Range(0, static_cast<int>(found.size())))];
+        if (item && item->id == id) ++matches;
+    if (matches > 0) {
+        int pick = Random::Range(0, matches);
+        for (auto& item : Library().items)
+            if (item && item->id == id && pick-- == 0) return item;
+    }
     Log::Warning("[AudioServiceComponent] Could not find audio clip for id={0}", AudioIdName(id));
     return std::make_shared<AudioLibrary::Item>();
 }
 
+void AudioServiceComponent::Preload(AudioId id) {
+    for (auto& item : Library().items)
+        if (item && item->id == id)
+            if (const auto& clip = item->Clip()) clip->Buffer();
+}
+
 float AudioServiceComponent::Play(AudioId id) {
-    Log::Info("[AudioServiceComponent] Requested to play {0}", AudioIdName(id));
+    // The name as the enum's own text: no string is made for a line on every play.
+    const char* name = EnumName(id);
+    if (name)
+        Log::Info("[AudioServiceComponent] Requested to play {0}", name);
+    else
+        Log::Info("[AudioServiceComponent] Requested to play {0}", static_cast<int32_t>(id));
     auto item = GetAudioItem(id);
     const auto& clip = item->Clip();
     if (!clip) return 0;
-    Log::Info("[AudioServiceComponent] Found clip for id={0} duration={1}", AudioIdName(id), clip->Length());
+    if (name)
+        Log::Info("[AudioServiceComponent] Found clip for id={0} duration={1}", name, clip->Length());
+    else
+        Log::Info("[AudioServiceComponent] Found clip for id={0} duration={1}", static_cast<int32_t>(id), clip->Length());
     EnsureParts();
     _audioSource->PlayOneShot(clip, item->volume);
     // Narration stands above the music: the music steps back while a voice speaks.

@@ -32,6 +32,8 @@ public:
     /// Plays one item of id once on the effects source; the length of the clip played (0 for none). A voice-over
     /// ducks the music for as long as it speaks.
     float Play(AudioId id);
+    /// Loads every clip of this id ahead of its first play (at level load), so playing it later reads no file.
+    void Preload(AudioId id);
     /// Starts a loop of id unless one runs.
     void PlayLoop(AudioId id);
     void StopLoop(AudioId id);

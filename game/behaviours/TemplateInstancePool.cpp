@@ -33,6 +33,9 @@ Object* TemplateInstancePool::Get() {
         }
         result = Engine::Get().Instantiate(*original);
         if (!result) return nullptr;
+        // Room for every copy made to come back, kept from now (when a copy is made anyway), so a return
+        // during play does not grow the list.
+        _pool.reserve(++_made);
         onInstantiate.Raise(*result);
     }
     UpdateName();

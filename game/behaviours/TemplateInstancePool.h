@@ -44,6 +44,7 @@ private:
 
     // Idle instances, last returned at the back. Weak, so an idle instance destroyed from outside is skipped.
     std::vector<WeakPtr<Object>> _pool;
+    size_t _made = 0; // copies of the template made so far
     std::string _baseName;
     bool _hasBaseName = false;
 };

@@ -48,7 +48,7 @@ void CollectableWisp::CollectWisp() {
 WispStearingBehaviour::ModifierList CollectableWisp::GetModifiers(WispStearingBehaviour& steering) {
     lw::GuideView* guide = Guide.Get();
     if (!guide) return {};
-    return {std::make_shared<WaitForGuide>(guide->GetObject(), steering)};
+    return {MakePooledShared<WaitForGuide>(guide->GetObject(), steering)};
 }
 
 void CollectableWisp::HandleModifierNotify(IPhysicModifier& modifier) {

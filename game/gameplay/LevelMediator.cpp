@@ -2,11 +2,13 @@
 
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/BackgroundMusicService.h"
 #include "game/core/Singleton.h"
+#include "game/gameplay/CollectSpot.h"
 #include "game/state/Configuration.h"
 #include "game/state/Game.h"
 #include "game/state/UserState.h"
@@ -63,6 +65,8 @@ void LevelMediator::SetUpLevel() {
 
     if (!game.standardWispsCollectedHistory.empty()) game.lastWispReachedId = game.standardWispsCollectedHistory.back();
     game.standardWispsCollectedHistory.clear();
+    // Every wisp of the level may join this attempt; the history is not grown during play.
+    game.standardWispsCollectedHistory.reserve(Engine::Get().FindObjectsOfType<CollectSpot>().size());
 }
 
 LevelView::SuperchargeMap LevelMediator::GetSuperchargeData() {
@@ -125,6 +129,8 @@ void LevelMediator::CheckForVoiceOver() {
     if (!user.currentLevel) return;
     const AudioId audioId = GetLevelIntroVoiceOverAudioId(user.currentLevel->id);
     if (audioId == AudioId::None) return;
+    // Read now, as the level starts, rather than in the middle of the first seconds of flight.
+    if (AudioService* audio = Audio()) audio->PreloadEffect(audioId);
     Delay(VOICE_OVER_DELAY, [this, audioId] {
         if (AudioService* audio = Audio()) audio->PlayEffect(audioId);
     });

@@ -14,6 +14,7 @@
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/LevelIntroAnimationBase.h"
 #include "game/gameplay/LevelStartPosition.h"
+#include "game/gameplay/RespawnFlowerController.h"
 #include "game/gameplay/RespawnSpotView.h"
 #include "game/gameplay/SwarmView.h"
 #include "game/state/Configuration.h"
@@ -72,6 +73,7 @@ void LevelView::Init(const CollectSpotSettings& settings, const std::optional<st
                      const std::vector<std::string>* preventSpawningIds, const SuperchargeMap* superchargeDataMap) {
     SetGuideToStartPosition(respawnPointId);
     SpawnCollectables(settings, preventSpawningIds, superchargeDataMap);
+    if (SwarmView) SwarmView->ReserveForWisps(SwarmView->wisps.size());
     if (introAnimation) introAnimation->Run([] {});
     if (LightController) LightController->AddLightValue(settings.lightStrength);
 }
@@ -80,7 +82,14 @@ void LevelView::SetLightTime(float duration) {
     if (LightController) LightController->lightDeduction = 1.0f / duration;
 }
 
+void LevelView::ReserveForPlay() {
+    // Again now that everything of the level is made (parts made since load may have used the storage).
+    if (SwarmView) SwarmView->ReserveForWisps(0);
+    RespawnFlowerController::ReserveForLevel();
+}
+
 void LevelView::StartLevel() {
+    ReserveForPlay();
     onStartLevel.Raise();
     if (GuideView) GuideView->StartGuide();
     if (LightController) LightController->StartLightUpdate();

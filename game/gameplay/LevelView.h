@@ -68,6 +68,9 @@ public:
     void SetLightTime(float duration);
     /// The next press of the primary pointer starts the level.
     void ActivateStartTrigger() { _waitForTouch = true; }
+    /// Puts aside the storage what happens in play needs (the wisps joining, the flowers passed), so the level's
+    /// steps allocate nothing; run when the level starts, and by anything that adds to the level after that.
+    void ReserveForPlay();
     void StartLevel();
 
     void SetGuideToStartPosition(const std::optional<std::string>& respawnPointId);

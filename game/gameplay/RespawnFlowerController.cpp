@@ -1,6 +1,8 @@
 #include "game/gameplay/RespawnFlowerController.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/audio/AudioService.h"
@@ -25,6 +27,22 @@ void RespawnFlowerController::Reflect(Reflector& r) {
 
 void RespawnFlowerController::Awake() {
     EnsureCreated();
+    // The flower's sounds are read at load, not when the guide first flies past.
+    auto& audio = AudioShared<AudioService>();
+    for (const auto* sequence : {&activateSequence, &respawnSequence, &dissolveSequence})
+        for (const AnimationSoundPair& pair : *sequence)
+            if (pair.soundId != AudioId::None) audio.PreloadEffect(pair.soundId);
+}
+
+void RespawnFlowerController::ReserveForLevel() {
+    // Every flower the guide has passed keeps its sequence running: storage for one sequence frame and one clip
+    // frame per flower of the level, so passing one allocates nothing.
+    const std::vector<RespawnFlowerController*> flowers = Engine::Get().FindObjectsOfType<RespawnFlowerController>();
+    if (flowers.empty()) return;
+    const Routine sequence = flowers.front()->PlaySequence(&flowers.front()->activateSequence, false);
+    const Routine clip = flowers.front()->PlayClip(nullptr, false);
+    BlockPool::Reserve(sequence.FrameBytes(), flowers.size());
+    BlockPool::Reserve(clip.FrameBytes(), flowers.size());
 }
 
 void RespawnFlowerController::EnsureCreated() {
@@ -49,15 +67,22 @@ void RespawnFlowerController::Dissolve() {
 void RespawnFlowerController::RunSequence(const std::vector<AnimationSoundPair>& sequence, bool shouldLoopLast) {
     EnsureCreated();
     StopAllRoutines();
-    StartRoutine(PlaySequence(sequence, shouldLoopLast));
+    // The flower's own lists outlive its routines and are used as they are; any other list is kept in a copy.
+    const std::vector<AnimationSoundPair>* run = &sequence;
+    if (run != &activateSequence && run != &respawnSequence && run != &dissolveSequence) {
+        _otherSequence = sequence;
+        run = &_otherSequence;
+    }
+    StartRoutine(PlaySequence(run, shouldLoopLast));
 }
 
-Routine RespawnFlowerController::PlaySequence(std::vector<AnimationSoundPair> sequence, bool shouldLoopLast) {
-    for (size_t i = 0; i < sequence.size(); ++i)
-        co_await PlayClip(sequence[i], shouldLoopLast && i + 1 == sequence.size());
+Routine RespawnFlowerController::PlaySequence(const std::vector<AnimationSoundPair>* sequence, bool shouldLoopLast) {
+    for (size_t i = 0; i < sequence->size(); ++i)
+        co_await PlayClip(&(*sequence)[i], shouldLoopLast && i + 1 == sequence->size());
 }
 
-Routine RespawnFlowerController::PlayClip(AnimationSoundPair pair, bool loop) {
+Routine RespawnFlowerController::PlayClip(const AnimationSoundPair* entry, bool loop) {
+    const AnimationSoundPair& pair = *entry;
     do {
         SkeletonAnimation* skeleton = skeletonAnimation.Get();
         const float duration = skeleton ? skeleton->AnimationDuration(pair.animationId) : 0.0f;

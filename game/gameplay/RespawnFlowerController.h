@@ -46,12 +46,17 @@ public:
 
     /// The clip on track 0 at the moment ("" when there is none).
     std::string CurrentAnimation() const;
+    /// Puts aside storage for the routines the level's flowers run once passed (when the level starts, after
+    /// everything of it is made).
+    static void ReserveForLevel();
 
 private:
     /// Puts the skeleton up with its awake clip, once (a sequence may be asked for before Awake).
     void EnsureCreated();
-    Routine PlaySequence(std::vector<AnimationSoundPair> sequence, bool shouldLoopLast);
-    Routine PlayClip(AnimationSoundPair pair, bool loop);
+    Routine PlaySequence(const std::vector<AnimationSoundPair>* sequence, bool shouldLoopLast);
+    /// A sequence given from outside, kept while it runs.
+    std::vector<AnimationSoundPair> _otherSequence;
+    Routine PlayClip(const AnimationSoundPair* entry, bool loop);
 
     bool _created = false;
 };

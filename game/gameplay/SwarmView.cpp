@@ -1,22 +1,29 @@
 #include "game/gameplay/SwarmView.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/AudioShared.h"
 #include "game/gameplay/CollectableWisp.h"
+#include "game/gameplay/EllipseMovementModifier.h"
+#include "game/gameplay/FollowGuideModifier.h"
 #include "game/gameplay/GuideView.h"
 #include "game/gameplay/ResourceConstants.h"
+#include "game/gameplay/ShapeTestModifier.h"
 #include "game/gameplay/SpecialWisp.h"
 #include "game/gameplay/SwarmWisp.h"
+#include "game/gameplay/WaitForGuide.h"
 #include "game/world/LightController.h"
 
 namespace lw {
@@ -117,6 +124,47 @@ void SwarmView::SpawnInitialWisps(int count) {
         o->GetTransform().SetRotation({0, 0, 0});
         AddWisp(*o);
     }
+    ReserveForWisps(static_cast<size_t>(count));
+}
+
+void SwarmView::ReserveForWisps(size_t notStarted) {
+    const size_t waiting = Engine::Get().FindObjectsOfType<CollectableWisp>().size();
+    const size_t total = wisps.size() + waiting;
+    wisps.reserve(total);
+    _swarmWisps.reserve(total);
+    _positions.reserve(total);
+    _slots.reserve(total);
+    _sortScratch.reserve(total);
+    _spacing.pushes.reserve(total);
+    // Each wisp that wakes gets a steering component with a waiting modifier and two handlers; joining adds its
+    // swarm part, two more modifiers and handlers. Their lists hold one to four entries.
+    using Handler = std::function<void(IPhysicModifier&)>;
+    const size_t kit[] = {sizeof(SwarmWisp),
+                          sizeof(WispStearingBehaviour),
+                          BlockPool::SharedSize<LifeToken>(),
+                          BlockPool::SharedSize<LifeToken>(),
+                          BlockPool::SharedSize<WaitForGuide>(),
+                          BlockPool::SharedSize<FollowGuideModifier>(),
+                          BlockPool::SharedSize<EllipseMovementModifier>(),
+                          BlockPool::SharedSize<ShapeTestModifier>(),
+                          BlockPool::SharedSize<Handler>(),
+                          BlockPool::SharedSize<Handler>(),
+                          BlockPool::SharedSize<Handler>(),
+                          BlockPool::SharedSize<Handler>(),
+                          16, 16, 32, 32, 48, 48, 64, 64, 96, 96};
+    // Sizes that share a class of the pool add up.
+    std::array<size_t, BlockPool::MAX_BLOCK / BlockPool::GRANULE> perClass{};
+    for (size_t bytes : kit)
+        if (bytes > 0 && bytes <= BlockPool::MAX_BLOCK) ++perClass[(bytes - 1) / BlockPool::GRANULE];
+    const size_t wispsToCome = waiting + notStarted;
+    for (size_t c = 0; c < perClass.size(); ++c)
+        if (perClass[c] > 0) BlockPool::Reserve((c + 1) * BlockPool::GRANULE, perClass[c] * wispsToCome);
+    Engine::Get().Routines().Reserve(2 * wispsToCome);
+    GetTransform().ReserveChildren(GetTransform().Children().size() + wispsToCome);
+    // The chimes and calls, read now rather than on the first gather.
+    auto& audio = AudioShared<AudioService>();
+    for (const std::string& sound : gatherSounds) audio.PreloadClip(sound);
+    for (const std::string* sound : {&specialGatherSound, &lightLowSound, &lightOutSound}) audio.PreloadClip(*sound);
 }
 
 void SwarmView::AddWisp(Object& wisp) {

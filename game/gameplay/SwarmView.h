@@ -64,6 +64,9 @@ public:
 
     /// Starts the swarm with count fresh wisps around the guide.
     void SpawnInitialWisps(int count);
+    /// Puts aside what the level's waiting wisps (and starting swarm wisps not yet started) need when they wake
+    /// and join: room in the swarm's lists and pooled storage for their parts, so play allocates nothing then.
+    void ReserveForWisps(size_t notStarted);
     /// Makes the object a swarm wisp: a child of the swarm, appended to wisps.
     void AddWisp(Object& wisp);
     /// The guide reached the collectable: recharge, join, report.

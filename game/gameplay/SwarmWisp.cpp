@@ -1,7 +1,5 @@
 #include "game/gameplay/SwarmWisp.h"
 
-#include <vector>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/ParticleSystem.h"
@@ -32,11 +30,11 @@ void SwarmWisp::Start() {
 WispStearingBehaviour::ModifierList SwarmWisp::GetModifiers(WispStearingBehaviour& steering) {
     lw::GuideView* guide = Guide.Get();
     if (!guide) return {};
-    WispStearingBehaviour::ModifierList list{std::make_shared<FollowGuideModifier>(guide->GetObject(), steering)};
+    WispStearingBehaviour::ModifierList list{MakePooledShared<FollowGuideModifier>(guide->GetObject(), steering)};
     if (guide->Started) {
-        list.push_back(std::make_shared<EllipseMovementModifier>(GetObject()));
+        list.push_back(MakePooledShared<EllipseMovementModifier>(GetObject()));
     } else if (lw::SwarmView* swarm = SwarmView.Get()) {
-        list.push_back(std::make_shared<ShapeTestModifier>(steering, swarm->wisps, swarm->Life()));
+        list.push_back(MakePooledShared<ShapeTestModifier>(steering, swarm->wisps, swarm->Life()));
     }
     return list;
 }
@@ -60,14 +58,25 @@ void SwarmWisp::SetCenterLayer(int layer) {
     if (particles && particles->CenterParticleSystem) particles->CenterParticleSystem->SetLayer(layer);
 }
 
+namespace {
+
+/// The first enabled sprite of the object and its active descendants, depth first (as
+/// GetComponentsInChildren lists them), found without a list.
+SpriteRenderer* FirstEnabledSprite(const Object& o) {
+    if (!o.ActiveInHierarchy()) return nullptr;
+    for (auto& c : o.Components())
+        if (!c->IsPendingDestroy())
+            if (auto* sprite = dynamic_cast<SpriteRenderer*>(c.get()); sprite && sprite->Enabled()) return sprite;
+    for (Transform* child : o.GetTransform().Children())
+        if (SpriteRenderer* sprite = FirstEnabledSprite(child->GetObject())) return sprite;
+    return nullptr;
+}
+
+} // namespace
+
 void SwarmWisp::RemoveCenterSprite() {
-    std::vector<SpriteRenderer*> sprites;
-    GetObject().GetComponentsInChildren(sprites, false);
-    for (SpriteRenderer* sprite : sprites) {
-        if (!sprite->Enabled()) continue;
-        if (sprite->GetObject().Name() == "Center") sprite->SetEnabled(false);
-        return;
-    }
+    if (SpriteRenderer* sprite = FirstEnabledSprite(GetObject()); sprite && sprite->GetObject().Name() == "Center")
+        sprite->SetEnabled(false);
 }
 
 } // namespace lw

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -20,7 +21,8 @@ class Rigidbody2D;
 class WispStearingBehaviour : public Component {
     LW_COMPONENT(WispStearingBehaviour)
 public:
-    using ModifierList = std::vector<std::shared_ptr<IPhysicModifier>>;
+    /// Pooled storage: a wisp that wakes or joins the swarm gets its list without a fresh allocation.
+    using ModifierList = std::vector<std::shared_ptr<IPhysicModifier>, PoolAllocator<std::shared_ptr<IPhysicModifier>>>;
 
     /// Raised with a modifier that flagged news.
     Event<IPhysicModifier&> onModifierNotify;

@@ -47,10 +47,15 @@ void FadeableCanvasGroup::FadeTo(float targetValue, float duration, std::functio
                  .SetEase(Ease::Linear)
                  .SetUnscaled()
                  .SetLink(*this)
-                 .OnComplete([this, done = std::move(onComplete)] {
+                 .OnComplete([this] {
                      _tween = {};
+                     // Taken out first: the callback may start the next fade.
+                     std::function<void()> done = std::move(_fadeDone);
+                     _fadeDone = nullptr;
                      if (done) done();
                  });
+    // Kept here rather than in the completion's captures, which would not fit in the function object itself.
+    _fadeDone = std::move(onComplete);
 }
 
 void FadeableCanvasGroup::SetAlpha(float value) {
@@ -62,6 +67,7 @@ void FadeableCanvasGroup::SetAlpha(float value) {
 void FadeableCanvasGroup::ResetTween() {
     TweenHandle running = _tween;
     _tween = {};
+    _fadeDone = nullptr;
     if (running.IsActive()) running.Kill(false);
 }
 

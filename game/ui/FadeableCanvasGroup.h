@@ -35,6 +35,8 @@ public:
 private:
     void Apply();
     TweenHandle _tween;
+    /// What the running fade calls when it completes.
+    std::function<void()> _fadeDone;
 };
 
 } // namespace lw

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Allocations.h"
+#include "engine/core/BlockPool.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -132,6 +135,33 @@ TEST_F(SwarmCollectionTest, FlyingTheLevelGathersEveryWispOnTheLineAndTheSwarmKe
     const Vec3 g = guide->GetTransform().Position();
     for (auto& w : swarm->wisps)
         EXPECT_LT(Vec3::Distance(w->GetTransform().Position(), g), 3.0f) << w->Name();
+}
+
+TEST_F(SwarmCollectionTest, WakingAndGatheringWispsAllocatesNothingAfterLoad) {
+    ASSERT_TRUE(Allocations::Counted());
+    if (!BlockPool::RECYCLES) GTEST_SKIP() << "the sanitizer build sends every small allocation to the heap";
+    StartLevel();
+    // Only the game's own frames are counted; the log capture (which keeps every line) is off meanwhile, and the
+    // fixture's event record has room.
+    Log::RemoveSink(log);
+    events.reserve(events.size() + 256);
+    funnel.reserve(funnel.size() + 16);
+    uint64_t allocations = 0;
+    int allocatingFrames = 0;
+    int steps = 0;
+    while (guide->GetTransform().Position().x < 90 && steps < 2500) {
+        Input::InjectPointer(guide->GetTransform().Position().y < 3.0f, {50, 50});
+        const uint64_t before = Allocations::Count();
+        engine->Frame(STEP);
+        const uint64_t made = Allocations::Count() - before;
+        allocations += made;
+        allocatingFrames += made > 0;
+        ++steps;
+    }
+    Log::AddSink(log);
+    // Every wisp on the line woke, was pulled in and joined the swarm on the way.
+    ASSERT_EQ(swarm->wisps.size(), 7u);
+    EXPECT_EQ(allocations, 0u) << allocatingFrames << " of " << steps << " steps allocated";
 }
 
 TEST_F(SwarmCollectionTest, LowLightFlickersWarnsOnceWithTheSecondsLeftAndAGatheredWispRearms) {
