@@ -33,6 +33,22 @@ DrawList::~DrawList() {
     }
 }
 
+DrawList::DrawList() {
+    // Room for a busy level's frame from the start (about 1.5 MB), so play does not allocate as more of a
+    // level comes into view; a frame beyond it grows the storage with a margin (Room).
+    constexpr size_t VERTICES = 16384, INDICES = 3 * VERTICES, ITEMS = 1024;
+    _vertices.reserve(VERTICES);
+    _screen.reserve(VERTICES);
+    _indices.reserve(INDICES);
+    _sortedIndices.reserve(INDICES);
+    _hidden.reserve(INDICES / 3);
+    _items.reserve(ITEMS);
+    _order.reserve(ITEMS);
+    _batches.reserve(ITEMS / 4);
+    _occluders.reserve(ITEMS);
+    _covered.reserve(1024);
+}
+
 void DrawList::Begin(Vec3 eye, Vec3 forward, const Shader* replacement, const std::string* replacementTag) {
     _eye = eye;
     _forward = forward;

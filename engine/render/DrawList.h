@@ -114,6 +114,7 @@ public:
     void DrawFullScreen(const Material& material, const Texture* source, float targetWidth, float targetHeight,
                         RenderStats& stats);
 
+    DrawList();
     ~DrawList();
 
 private:

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -32,7 +31,6 @@ private:
     /// Names the opaque cells (the grid's vertices from base on) to the list as merged rectangles.
     template <class KindAt>
     void AddOpaqueRectangles(DrawList& list, uint32_t base, int cols, int rows, const KindAt& kindAt);
-    std::vector<bool> _cellsUsed;
     bool DrawsOpaque(const Material& m) const;
 
     std::shared_ptr<Sprite> _sprite;
