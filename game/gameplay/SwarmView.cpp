@@ -135,6 +135,8 @@ void SwarmView::ReserveForWisps(size_t notStarted) {
     _positions.reserve(total);
     _slots.reserve(total);
     _sortScratch.reserve(total);
+    _order.reserve(total);
+    _seen.reserve(total);
     _spacing.pushes.reserve(total);
     // Each wisp that wakes gets a steering component with a waiting modifier and two handlers; joining adds its
     // swarm part, two more modifiers and handlers. Their lists hold one to four entries.
