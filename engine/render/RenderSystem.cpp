@@ -159,7 +159,7 @@ bool RenderSystem::HeldBackByRestingRate() {
     if (_forced || _restingInterval <= 0 || _idleSeconds < RESTING_AFTER_SECONDS) return false;
     const auto now = Clock::now();
     if (now < _restingFrom) return false;
-    _heldInterval = _idleSeconds >= DEEP_REST_AFTER_SECONDS ? _restingInterval * 4 : _restingInterval;
+    _heldInterval = _idleSeconds >= DEEP_REST_AFTER_SECONDS ? _restingInterval * DEEP_REST_SLOWDOWN : _restingInterval;
     _heldBack = now - _lastDrawn < std::chrono::duration<double>(_heldInterval);
     return _heldBack;
 }

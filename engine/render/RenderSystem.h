@@ -76,7 +76,7 @@ public:
     /// Slow animation: a screen whose only movement is a slow loop (a menu's twinkling stars, a sleeping
     /// character) asks for a lower drawing rate (frames a second; 0 = as fast as things change). It applies
     /// once the player has left the game alone for RESTING_AFTER_SECONDS (SetPlayerIdleSeconds, from the
-    /// application loop), and drops to a quarter of it after DEEP_REST_AFTER_SECONDS: a changed frame is then
+    /// application loop), and drops to 1/DEEP_REST_SLOWDOWN of it after DEEP_REST_AFTER_SECONDS: a changed frame is then
     /// drawn only when its interval has passed since the last drawn one. Input brings the full rate back at
     /// once. Render on change only.
     /// graceSeconds: how long after the call the screen keeps its full rate, so its entrance plays smoothly.
@@ -93,6 +93,8 @@ public:
     static constexpr double RESTING_GRACE_SECONDS = 2.0;
     static constexpr double RESTING_AFTER_SECONDS = 3.0;
     static constexpr double DEEP_REST_AFTER_SECONDS = 10.0;
+    /// Left alone that long, a resting screen draws at a sixth of its rate (home: once a second).
+    static constexpr double DEEP_REST_SLOWDOWN = 6.0;
 
 private:
     void DrawScene(Camera& camera);

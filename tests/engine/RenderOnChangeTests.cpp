@@ -134,7 +134,7 @@ TEST_F(RenderOnChangeTests, ARestingScreenDrawsItsAnimationAtItsLowerRateOnlyWhi
     rs.SetPlayerIdleSeconds(RenderSystem::DEEP_REST_AFTER_SECONDS);
     Frames(1);
     EXPECT_FALSE(rs.LastFrameDrawn());
-    EXPECT_GT(rs.SecondsUntilDue(), 0.6) << "left alone for long: a quarter of the rate";
+    EXPECT_GT(rs.SecondsUntilDue(), 1.0) << "left alone for long: a sixth of the rate";
     rs.Invalidate();
     Frames(1);
     EXPECT_TRUE(rs.LastFrameDrawn()) << "an exposed window (or a screenshot) is drawn at once";
