@@ -119,7 +119,6 @@ void LevelFrame(benchmark::State& state) {
     state.counters["allocating_frames"] = static_cast<double>(allocating);
     const auto& stats = e.System<RenderSystem>().LastFrameStats();
     state.counters["drawCalls"] = stats.drawCalls;
-    state.counters["hiddenTris"] = stats.hiddenTriangles;
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     state.counters["peakRSS_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;

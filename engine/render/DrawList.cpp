@@ -1,9 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "engine/render/GL.h"
 #include "engine/render/Material.h"
@@ -34,19 +32,15 @@ DrawList::~DrawList() {
 }
 
 DrawList::DrawList() {
-    // Room for a busy level's frame from the start (about 1.5 MB), so play does not allocate as more of a
-    // level comes into view; a frame beyond it grows the storage with a margin (Room).
+    // Room for a busy level's frame from the start (about 1 MB), so play does not allocate as more of a level
+    // comes into view; a frame beyond it grows the storage with a margin (Room).
     constexpr size_t VERTICES = 16384, INDICES = 3 * VERTICES, ITEMS = 1024;
     _vertices.reserve(VERTICES);
-    _screen.reserve(VERTICES);
     _indices.reserve(INDICES);
     _sortedIndices.reserve(INDICES);
-    _hidden.reserve(INDICES / 3);
     _items.reserve(ITEMS);
     _order.reserve(ITEMS);
     _batches.reserve(ITEMS / 4);
-    _occluders.reserve(ITEMS);
-    _covered.reserve(1024);
 }
 
 void DrawList::Begin(Vec3 eye, Vec3 forward, const Shader* replacement, const std::string* replacementTag) {
@@ -58,7 +52,6 @@ void DrawList::Begin(Vec3 eye, Vec3 forward, const Shader* replacement, const st
     _vertices.clear();
     _indices.clear();
     _items.clear();
-    _occluders.clear();
 }
 
 bool DrawList::Visible(const Vec3* points, size_t n) const {
@@ -146,18 +139,6 @@ void DrawList::AddItem(const Material& material, const Texture* texture, const S
     _items.push_back(item);
 }
 
-void DrawList::AddOccluder(const Vec3 (&corners)[4]) {
-    if (_items.empty()) return;
-    Item& it = _items.back();
-    if (it.occluderCount == 0) it.firstOccluder = static_cast<uint32_t>(_occluders.size());
-    // An item's occluders stay together; one added after another item's is dropped.
-    if (it.firstOccluder + it.occluderCount != _occluders.size()) return;
-    Occluder o;
-    std::copy(std::begin(corners), std::end(corners), o.corners);
-    _occluders.push_back(o);
-    ++it.occluderCount;
-}
-
 void DrawList::Upload(const std::vector<uint32_t>& indices) {
     if (!_vao || _generation != gl::Generation()) {
         gl::GenVertexArrays(1, &_vao);
@@ -236,9 +217,6 @@ void DrawList::Draw(const Mat4& view, const Mat4& projection, float targetWidth,
         if (x.depth != y.depth) return x.depth > y.depth;
         return x.sequence < y.sequence;
     });
-    const Mat4 viewProjection = projection * view;
-    const int hidden = FindHidden(viewProjection, targetWidth, targetHeight);
-    stats.hiddenTriangles += hidden;
     // Re-emit the indices in draw order so that each batch is one contiguous range.
     _sortedIndices.clear();
     Room(_sortedIndices, _indices.size());
@@ -247,31 +225,23 @@ void DrawList::Draw(const Mat4& view, const Mat4& projection, float targetWidth,
     for (uint32_t idx : _order) {
         const Item& it = _items[idx];
         uint32_t start = static_cast<uint32_t>(_sortedIndices.size());
-        if (hidden && it.firstIndex % 3 == 0 && it.indexCount % 3 == 0) {
-            for (uint32_t i = it.firstIndex; i < it.firstIndex + it.indexCount; i += 3)
-                if (!_hidden[i / 3]) _sortedIndices.insert(_sortedIndices.end(), &_indices[i], &_indices[i] + 3);
-        } else {
-            _sortedIndices.insert(_sortedIndices.end(), _indices.begin() + it.firstIndex,
-                                  _indices.begin() + it.firstIndex + it.indexCount);
-        }
-        const uint32_t count = static_cast<uint32_t>(_sortedIndices.size()) - start;
-        if (count == 0) continue;
+        _sortedIndices.insert(_sortedIndices.end(), _indices.begin() + it.firstIndex,
+                              _indices.begin() + it.firstIndex + it.indexCount);
         if (!batches.empty()) {
             const Item& prev = *batches.back().first;
             if (prev.material == it.material && prev.pass == it.pass && prev.texture == it.texture &&
                 prev.opaque == it.opaque && !prev.block && !it.block) {
-                batches.back().count += count;
+                batches.back().count += it.indexCount;
                 continue;
             }
         }
-        batches.push_back({&it, start, count});
+        batches.push_back({&it, start, it.indexCount});
     }
-    if (batches.empty()) return;
     Upload(_sortedIndices);
     ShaderInputs in;
     in.view = view;
     in.projection = projection;
-    in.viewProjection = viewProjection;
+    in.viewProjection = projection * view;
     in.targetWidth = targetWidth;
     in.targetHeight = targetHeight;
     for (const Batch& b : batches) {
@@ -286,107 +256,6 @@ void DrawList::Draw(const Mat4& view, const Mat4& projection, float targetWidth,
         stats.triangles += static_cast<int>(b.count / 3);
     }
     stats.vertices += static_cast<int>(_vertices.size());
-}
-
-int DrawList::FindHidden(const Mat4& viewProjection, float targetWidth, float targetHeight) {
-    // A replacement pass draws other colours, and a list without opaque quads hides nothing.
-    if (!_hiddenRemoval || _replacement || targetWidth < 1 || targetHeight < 1) return 0;
-    if (_occluders.empty() && std::none_of(_items.begin(), _items.end(), [](const Item& it) { return it.opaque; }))
-        return 0;
-    // Every vertex in target pixels; one behind the eye has none (NaN), so nothing it belongs to counts.
-    Room(_screen, _vertices.size());
-    _screen.resize(_vertices.size());
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (size_t i = 0; i < _vertices.size(); ++i) {
-        const Vec3& p = _vertices[i].position;
-        const Vec4 c = viewProjection.Multiply({p.x, p.y, p.z, 1});
-        _screen[i] = c.w > 1e-6f ? Vec2{(c.x / c.w * 0.5f + 0.5f) * targetWidth, (c.y / c.w * 0.5f + 0.5f) * targetHeight}
-                                 : Vec2{nan, nan};
-    }
-    const int cols = static_cast<int>(std::ceil(targetWidth / HIDDEN_TILE));
-    const int rows = static_cast<int>(std::ceil(targetHeight / HIDDEN_TILE));
-    const int words = (cols + 63) / 64;
-    _covered.assign(static_cast<size_t>(words) * rows, 0);
-    Room(_hidden, _indices.size() / 3);
-    _hidden.assign(_indices.size() / 3, 0);
-    bool anyCovered = false;
-    auto coveredWhole = [&](float x0, float y0, float x1, float y1) {
-        // The tiles the box touches; a box reaching off the target is not hidden (what is off it costs nothing).
-        if (!(x0 >= 0 && y0 >= 0 && x1 <= targetWidth && y1 <= targetHeight)) return false;
-        const int tx0 = static_cast<int>(x0) / HIDDEN_TILE, tx1 = std::min(cols - 1, static_cast<int>(x1) / HIDDEN_TILE);
-        const int ty0 = static_cast<int>(y0) / HIDDEN_TILE, ty1 = std::min(rows - 1, static_cast<int>(y1) / HIDDEN_TILE);
-        for (int ty = ty0; ty <= ty1; ++ty)
-            for (int tx = tx0; tx <= tx1; ++tx)
-                if (!(_covered[static_cast<size_t>(ty) * words + tx / 64] >> (tx % 64) & 1)) return false;
-        return true;
-    };
-    auto cover = [&](const Vec2 (&q)[4]) {
-        // A convex quad covers the tiles whose four corners all lie inside it (so does every pixel centre).
-        float cross[4];
-        for (int e = 0; e < 4; ++e) {
-            const Vec2 a = q[e], b = q[(e + 1) % 4], c = q[(e + 2) % 4];
-            cross[e] = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-        }
-        const float sign = cross[0] > 0 ? 1.0f : -1.0f;
-        for (float c : cross)
-            if (!(c * sign > 0)) return; // folded, degenerate or NaN
-        auto inside = [&](float x, float y) {
-            for (int e = 0; e < 4; ++e) {
-                const Vec2 a = q[e], b = q[(e + 1) % 4];
-                if (((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) * sign < 0) return false;
-            }
-            return true;
-        };
-        const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
-        const float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
-        const int tx0 = std::max(0, static_cast<int>(std::ceil(x0 / HIDDEN_TILE)));
-        const int tx1 = std::min(cols, static_cast<int>(std::floor(x1 / HIDDEN_TILE)));
-        const int ty0 = std::max(0, static_cast<int>(std::ceil(y0 / HIDDEN_TILE)));
-        const int ty1 = std::min(rows, static_cast<int>(std::floor(y1 / HIDDEN_TILE)));
-        for (int ty = ty0; ty < ty1; ++ty)
-            for (int tx = tx0; tx < tx1; ++tx) {
-                const float px = static_cast<float>(tx * HIDDEN_TILE), py = static_cast<float>(ty * HIDDEN_TILE);
-                const float T = HIDDEN_TILE;
-                if (!inside(px, py) || !inside(px + T, py) || !inside(px, py + T) || !inside(px + T, py + T)) continue;
-                _covered[static_cast<size_t>(ty) * words + tx / 64] |= uint64_t{1} << (tx % 64);
-                anyCovered = true;
-            }
-    };
-    int hidden = 0;
-    // Front to back: an item is tested against what the items drawn after it cover, then adds its own cover.
-    for (size_t k = _order.size(); k-- > 0;) {
-        const Item& it = _items[_order[k]];
-        if (it.firstIndex % 3 != 0 || it.indexCount % 3 != 0 || !it.material->GetShader()->PlacesAsListed()) continue;
-        const uint32_t end = it.firstIndex + it.indexCount;
-        if (anyCovered)
-            for (uint32_t i = it.firstIndex; i < end; i += 3) {
-                const Vec2 a = _screen[_indices[i]], b = _screen[_indices[i + 1]], c = _screen[_indices[i + 2]];
-                // NaN fails every comparison, so a triangle with a vertex behind the eye is never hidden.
-                if (coveredWhole(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
-                                 std::max({a.y, b.y, c.y}))) {
-                    _hidden[i / 3] = 1;
-                    ++hidden;
-                }
-            }
-        auto toScreen = [&](const Vec3& p) {
-            const Vec4 c = viewProjection.Multiply({p.x, p.y, p.z, 1});
-            return c.w > 1e-6f ? Vec2{(c.x / c.w * 0.5f + 0.5f) * targetWidth, (c.y / c.w * 0.5f + 0.5f) * targetHeight}
-                               : Vec2{nan, nan};
-        };
-        for (uint32_t o = it.firstOccluder; o < it.firstOccluder + it.occluderCount; ++o) {
-            const Vec3* c = _occluders[o].corners;
-            const Vec2 quad[4] = {toScreen(c[0]), toScreen(c[1]), toScreen(c[2]), toScreen(c[3])};
-            cover(quad);
-        }
-        // An opaque item of one quad (two triangles a-b-c and a-c-d, as AddQuad lays them) covers its quad; larger
-        // opaque items name what they cover as occluders (their quads one by one would leave the seams open).
-        if (!it.opaque || it.indexCount != 6) continue;
-        const uint32_t* t = &_indices[it.firstIndex];
-        if (t[3] != t[0] || t[4] != t[2]) continue;
-        const Vec2 quad[4] = {_screen[t[0]], _screen[t[1]], _screen[t[2]], _screen[t[5]]};
-        cover(quad);
-    }
-    return hidden;
 }
 
 void DrawList::DrawFullScreen(const Material& material, const Texture* source, float targetWidth, float targetHeight,

@@ -34,8 +34,6 @@ struct RenderStats {
     int cameras = 0;
     /// Binds of a different render target (the window counts as one).
     int targetSwitches = 0;
-    /// Triangles left out because opaque quads drawn later cover them whole.
-    int hiddenTriangles = 0;
 };
 
 /// A running 64-bit hash of what a frame would draw.
@@ -61,9 +59,6 @@ public:
         uint32_t sequence = 0;
         /// Covers only opaque texels (see ShaderInputs::opaque).
         bool opaque = false;
-        /// Its occluder quads: _occluders[firstOccluder, firstOccluder + occluderCount).
-        uint32_t firstOccluder = 0;
-        uint32_t occluderCount = 0;
     };
 
     /// Starts a new frame for a camera at eye looking along forward; with a replacement shader every item
@@ -82,7 +77,6 @@ public:
 
     /// Index of the next vertex to be added.
     uint32_t BaseVertex() const { return static_cast<uint32_t>(_vertices.size()); }
-    const Vertex* VertexAt(uint32_t index) const { return &_vertices[index]; }
     /// Room for n vertices, to be filled by the caller.
     Vertex* AddVertices(size_t n);
     /// Room for n indices (absolute vertex indices), to be filled by the caller.
@@ -98,17 +92,11 @@ public:
     void AddItem(const Material& material, const Texture* texture, const ShaderProperties* block, int sortingLayer,
                  int sortingOrder, Vec3 worldCenter, uint32_t firstIndex, bool opaque = false);
 
-    /// A convex quad (world corners in order) that the item added last paints in fully opaque colour.
-    void AddOccluder(const Vec3 (&corners)[4]);
-
     /// Sorts, batches and draws with the camera's matrices into the bound target.
     void Draw(const Mat4& view, const Mat4& projection, float targetWidth, float targetHeight, RenderStats& stats);
     size_t ItemCount() const { return _items.size(); }
     /// Adds everything collected since Begin to the hash; true when an item's shader animates by itself.
     bool HashInto(FrameHash& hash) const;
-
-    /// Whether triangles hidden behind later opaque quads are left out (on by default; tests compare).
-    static void SetHiddenRemoval(bool on) { _hiddenRemoval = on; }
 
     /// Draws a full-target quad with the material (blits).
     void DrawFullScreen(const Material& material, const Texture* source, float targetWidth, float targetHeight,
@@ -119,19 +107,6 @@ public:
 
 private:
     void Upload(const std::vector<uint32_t>& indices);
-    /// Marks in _hidden the triangles that opaque quads later in the draw order cover whole.
-    int FindHidden(const Mat4& viewProjection, float targetWidth, float targetHeight);
-
-    static inline bool _hiddenRemoval = true;
-    /// Screen tiles (HIDDEN_TILE pixels a side) that an opaque quad covers whole, a bit each, row by row.
-    static constexpr int HIDDEN_TILE = 16;
-    std::vector<uint64_t> _covered;
-    std::vector<Vec2> _screen;
-    std::vector<uint8_t> _hidden;
-    struct Occluder {
-        Vec3 corners[4];
-    };
-    std::vector<Occluder> _occluders;
 
     Mat4 _cull;
     bool _culling = false;

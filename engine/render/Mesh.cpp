@@ -34,7 +34,6 @@ void Mesh::Clear() {
     _colors.clear();
     _submeshes.assign(1, {});
     _bounds = {};
-    _occluders.clear();
 }
 
 void Mesh::RecalculateBounds() {

@@ -5,7 +5,6 @@
 // white.
 
 #include <cstdint>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -48,19 +47,12 @@ public:
     void RecalculateBounds();
     void MarkChanged() { RecalculateBounds(); }
 
-    /// Convex quads (corners in order, mesh space) that the mesh paints in fully opaque colour: what lies
-    /// behind them when the mesh is drawn need not be drawn (see DrawList). Their owner keeps them true.
-    using Quad = std::array<Vec3, 4>;
-    void SetOccluders(std::vector<Quad> quads) { _occluders = std::move(quads); }
-    const std::vector<Quad>& Occluders() const { return _occluders; }
-
 private:
     std::vector<Vec3> _vertices;
     std::vector<Vec2> _uvs;
     std::vector<Color> _colors;
     std::vector<std::vector<uint32_t>> _submeshes{1};
     Bounds _bounds;
-    std::vector<Quad> _occluders;
 };
 
 } // namespace lw

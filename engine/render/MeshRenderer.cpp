@@ -4,22 +4,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/Shader.h"
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(MeshRenderer);
-
-bool MeshRenderer::FullColour(const Material& m) const {
-    auto alphaOf = [](const ShaderProperties::Value* v) {
-        const Vec4* c = v ? std::get_if<Vec4>(v) : nullptr;
-        return c ? c->w : 1.0f;
-    };
-    return m.GetShader() && m.GetShader()->PlacesAsListed() && alphaOf(m.Properties().Find("_Color")) >= 1 &&
-           alphaOf(_block.Properties().Find("_Color")) >= 1;
-}
 
 void MeshRenderer::Collect(DrawList& list, const Camera&) {
     if (!_filter) _filter = GetObject().GetComponent<MeshFilter>();
@@ -69,14 +58,6 @@ void MeshRenderer::Collect(DrawList& list, const Camera&) {
             list.TrimIndices(start + static_cast<uint32_t>(keep));
         }
         list.AddItem(*m, nullptr, &_block.Properties(), _sortingLayer, sortingOrder, center, start);
-        // The opaque areas the mesh names stay opaque only in full colour (a fading mesh shows what is behind).
-        if (s == 0 && !mesh.Occluders().empty() && FullColour(*m)) {
-            for (const Mesh::Quad& q : mesh.Occluders()) {
-                const Vec3 corners[4] = {m2w.MultiplyPoint(q[0]), m2w.MultiplyPoint(q[1]), m2w.MultiplyPoint(q[2]),
-                                         m2w.MultiplyPoint(q[3])};
-                list.AddOccluder(corners);
-            }
-        }
     }
 }
 

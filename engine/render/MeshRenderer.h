@@ -16,8 +16,6 @@ public:
     void Collect(DrawList& list, const Camera& camera) override;
 
 private:
-    /// Drawn in full colour: a shader that places vertices as listed and no faded _Color.
-    bool FullColour(const Material& m) const;
     MeshFilter* _filter = nullptr;
 };
 

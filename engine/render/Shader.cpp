@@ -127,13 +127,6 @@ std::shared_ptr<Shader> Shader::Create(const std::string& name, const std::strin
     if (!s->Parse(text)) return nullptr;
     // A shader that reads the clock changes its picture every frame even when nothing else moves.
     s->_usesTime = text.find("_Time") != std::string::npos;
-    auto count = [&text](const std::string& what) {
-        int n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-        return n;
-    };
-    const int placed = count("gl_Position = u_MatrixVP * vec4(a_position, 1.0);");
-    s->_placesAsListed = placed > 0 && placed == count("gl_Position");
     return s;
 }
 

@@ -109,9 +109,6 @@ public:
     static uint64_t DepthWrites() { return _depthWrites; }
     /// Whether the shader reads _Time (it animates by itself).
     bool UsesTime() const { return _usesTime; }
-    /// Whether every pass puts its vertices where the draw list's world positions and the camera say (no
-    /// vertex-stage displacement, no screen-space quads), so the list can reason about what covers what.
-    bool PlacesAsListed() const { return _placesAsListed; }
     const std::string& DefaultTextureName(const std::string& property) const;
 
     /// Binds the pass's program variant for the enabled keywords, sets its state and uniforms; false when
@@ -144,7 +141,6 @@ private:
 
     std::string _name;
     bool _usesTime = false;
-    bool _placesAsListed = false;
     static inline uint64_t _depthWrites = 0;
     std::vector<Pass> _passes;
     std::vector<std::string> _keywords;

@@ -1,6 +1,4 @@
 #include "engine/render/SpriteRenderer.h"
-
-#include <array>
 #include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Reflection.h"
@@ -114,38 +112,7 @@ void SpriteRenderer::CollectCells(DrawList& list, const Material& m, Vec4 pos, V
     if (opaque) {
         const uint32_t solid = emit('o');
         list.AddItem(m, s.texture.get(), &_block.Properties(), _sortingLayer, sortingOrder, center, solid, true);
-        AddOpaqueRectangles(list, base, cols, rows, kindAt);
     }
-}
-
-template <class KindAt>
-void SpriteRenderer::AddOpaqueRectangles(DrawList& list, uint32_t base, int cols, int rows, const KindAt& kindAt) {
-    // Neighbouring opaque cells merge into rectangles (a run along a row, grown down while the rows below
-    // repeat it), which the list knows hide whatever lies behind them.
-    // The bake makes at most MAX_GRID cells a side; a bigger grid names nothing (it would only draw slower).
-    constexpr int MAX_GRID = 16;
-    if (cols > MAX_GRID || rows > MAX_GRID) return;
-    const Vertex* grid = list.VertexAt(base);
-    auto at = [&](int k, int r) { return grid[r * (cols + 1) + k].position; };
-    std::array<uint16_t, MAX_GRID> used{}; // a bit per cell, a word per row
-    auto mark = [&](int k, int r) { used[static_cast<size_t>(r)] |= static_cast<uint16_t>(1u << k); };
-    auto free = [&](int k, int r) { return !(used[static_cast<size_t>(r)] >> k & 1u) && kindAt(k, r) == 'o'; };
-    for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < cols; ++k) {
-            if (!free(k, r)) continue;
-            int w = 1, h = 1;
-            while (k + w < cols && free(k + w, r)) ++w;
-            auto rowFree = [&](int rr) {
-                for (int kk = k; kk < k + w; ++kk)
-                    if (!free(kk, rr)) return false;
-                return true;
-            };
-            while (r + h < rows && rowFree(r + h)) ++h;
-            for (int rr = r; rr < r + h; ++rr)
-                for (int kk = k; kk < k + w; ++kk) mark(kk, rr);
-            const Vec3 corners[4] = {at(k, r), at(k + w, r), at(k + w, r + h), at(k, r + h)};
-            list.AddOccluder(corners);
-        }
 }
 
 } // namespace lw

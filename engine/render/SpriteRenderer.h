@@ -28,9 +28,6 @@ public:
 
 private:
     void CollectCells(DrawList& list, const Material& m, Vec4 pos, Vec4 uv, uint32_t color, Vec3 center);
-    /// Names the opaque cells (the grid's vertices from base on) to the list as merged rectangles.
-    template <class KindAt>
-    void AddOpaqueRectangles(DrawList& list, uint32_t base, int cols, int rows, const KindAt& kindAt);
     bool DrawsOpaque(const Material& m) const;
 
     std::shared_ptr<Sprite> _sprite;

@@ -44,7 +44,6 @@ void TerrainMesh::Apply() {
     mesh.SetColors(c);
     mesh.SetTriangles(tris);
     mesh.RecalculateBounds();
-    mesh.SetOccluders(SolidRectangles());
 }
 
 std::vector<std::pair<size_t, size_t>> TerrainMesh::SolidRuns(size_t run) const {
@@ -138,20 +137,5 @@ void TerrainMesh::RelayColumns(std::vector<Vec3>& v, std::vector<Vec2>& t, std::
     kept.insert(kept.end(), added.begin(), added.end());
     tris = std::move(kept);
 }
-
-std::vector<Mesh::Quad> TerrainMesh::SolidRectangles() const {
-    // Between the base and the curve's nearest point every column of a run is filled; runs at two widths give
-    // rectangles wide enough to hide what lies behind them.
-    std::vector<Mesh::Quad> out;
-    for (size_t run : {RUN_COLUMNS, RUN_COLUMNS * 4})
-        for (auto [first, last] : SolidRuns(run)) {
-            const float base = vertices[2 * first].y, depth = RunDepth(first, last);
-            const float lo = std::min(base, depth), hi = std::max(base, depth);
-            const float x0 = vertices[2 * first].x, x1 = vertices[2 * last].x, z = vertices[2 * first].z;
-            out.push_back({Vec3{x0, lo, z}, Vec3{x1, lo, z}, Vec3{x1, hi, z}, Vec3{x0, hi, z}});
-        }
-    return out;
-}
-
 
 } // namespace lw

@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
-#include "engine/render/Mesh.h"
 
 namespace lw {
 
@@ -24,21 +23,18 @@ public:
     void Awake() override;
     /// Rebuilds the MeshFilter's mesh from the fields (after code changed them).
     void Apply();
-    /// The rectangles (mesh space) that the strip's columns fill with opaque colour.
-    std::vector<Mesh::Quad> SolidRectangles() const;
-    /// Columns per rectangle (and four times as many for a second, wider set).
-    static constexpr size_t RUN_COLUMNS = 4;
     /// Columns per run when the strip is laid again for drawing.
     static constexpr size_t RELAY_COLUMNS = 8;
+    /// Lays the runs of opaque columns of v/t/c/tris (as the fields lay them) again as a rectangle and short
+    /// caps each: the same filled area and outline in far fewer thin triangles.
+    void RelayColumns(std::vector<Vec3>& v, std::vector<Vec2>& t, std::vector<Color>& c,
+                      std::vector<uint32_t>& tris) const;
 
 private:
     /// Spans [first, last) of filled columns, run columns each (see the .cpp for the layout).
     std::vector<std::pair<size_t, size_t>> SolidRuns(size_t run) const;
     /// The curve height nearest the base over the columns [first, last].
     float RunDepth(size_t first, size_t last) const;
-    /// Lays the runs' columns again as a rectangle and short caps (the same filled area).
-    void RelayColumns(std::vector<Vec3>& v, std::vector<Vec2>& t, std::vector<Color>& c,
-                      std::vector<uint32_t>& tris) const;
 };
 
 } // namespace lw

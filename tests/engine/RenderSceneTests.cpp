@@ -300,53 +300,5 @@ TEST_F(RenderSceneTests, ASpriteDrawnAlongItsCellGridLooksTheSameAsOneQuad) {
     EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().drawCalls, 2);
 }
 
-TEST_F(RenderSceneTests, WhatOpaqueCellsAndMeshesHideIsLeftOutAndThePictureStays) {
-    MakeCamera("Cam");
-    // Behind: a quad wholly under the opaque panel, one half out of it, one under the opaque part of a mesh and
-    // one under its faded part.
-    MakeQuad("Under", {0.1f, 0.2f, 0.7f, 1}, {0, 0, 1}, 2);
-    MakeQuad("HalfOut", {0.8f, 0.2f, 0.1f, 1}, {3, 0, 1}, 2);
-    MakeQuad("UnderMesh", {0.2f, 0.8f, 0.1f, 1}, {-8, -1, 1}, 1.5f);
-    MakeQuad("UnderFade", {0.9f, 0.9f, 0.1f, 1}, {-5, -1, 1}, 0.5f);
-    Bitmap art(96, 96, Color{0.9f, 0.6f, 0.2f, 1});
-    auto panel = Sprite::FromTexture(Texture2D::Create(art), 16);
-    panel->cellColumns = 3;
-    panel->cellRows = 3;
-    panel->cells = "ooooooooo";
-    Object& o = engine->CreateObject("Panel");
-    auto& sr = o.AddComponent<SpriteRenderer>();
-    sr.SetSprite(panel);
-    // A mesh of an opaque quad, which it names, and a faded one beside it.
-    Object& m = engine->CreateObject("Mesh");
-    auto& mesh = m.AddComponent<MeshFilter>().GetMesh();
-    mesh.SetVertices({{-9.5f, -4, 0}, {-5.5f, -4, 0}, {-5.5f, 2, 0}, {-9.5f, 2, 0}, {-5.5f, -4, 0}, {-4.5f, -4, 0},
-                      {-4.5f, 2, 0}, {-5.5f, 2, 0}});
-    std::vector<Color> colours(8, Color{0.3f, 0.3f, 0.3f, 1});
-    for (int i = 4; i < 8; ++i) colours[static_cast<size_t>(i)].a = 0.5f;
-    mesh.SetColors(colours);
-    mesh.SetTriangles({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
-    mesh.RecalculateBounds();
-    mesh.SetOccluders({{Vec3{-9.5f, -4, 0}, Vec3{-5.5f, -4, 0}, Vec3{-5.5f, 2, 0}, Vec3{-9.5f, 2, 0}}});
-    m.AddComponent<MeshRenderer>();
-
-    DrawList::SetHiddenRemoval(false);
-    Frames(1);
-    const Bitmap everything = Screen();
-    EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().hiddenTriangles, 0);
-    DrawList::SetHiddenRemoval(true);
-    Frames(1);
-    const GoldenResult same = CompareImages(Screen(), everything, 0, 0);
-    EXPECT_TRUE(same.matches) << same.message;
-    EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().hiddenTriangles, 4) << "the quads under panel and mesh";
-
-    // Turned a little the panel still hides what is under its middle; faded, it hides nothing.
-    o.GetTransform().SetRotation({0, 0, 10});
-    Frames(1);
-    EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().hiddenTriangles, 4);
-    sr.color.a = 0.9f;
-    Frames(1);
-    EXPECT_EQ(engine->System<RenderSystem>().LastFrameStats().hiddenTriangles, 2) << "only the quad under the mesh";
-}
-
 } // namespace
 } // namespace lw::test

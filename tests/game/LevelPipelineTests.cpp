@@ -87,50 +87,78 @@ TEST(SplineMeshTest, AbsoluteBaseAndProportionalUvs) {
     EXPECT_TRUE(GenerateSplineMesh(BezierSpline{}, settings).vertices.empty());
 }
 
-TEST(SplineMeshTest, TerrainNamesOnlyRectanglesInsideItsOpaqueFill) {
+TEST(SplineMeshTest, TerrainLaidAgainFillsTheSameAreaWithTheSameOutline) {
     // A floor (fill below the curve) and a ceiling (fill above it), soft edges and all, as levels bake them.
     for (float base : {-3.0f, 9.0f}) {
         BezierSpline s = BezierSpline::Through({{0, 2}, {10, 5}, {20, 1}, {30, 3}});
         SplineMeshSettings settings;
         settings.samples = 60;
         settings.yBase = base;
+        settings.uvProportional = true;
         settings.color = {0.1f, 0.2f, 0.3f, 1};
         SplineMeshData d = GenerateSplineMesh(s, settings);
         AppendSoftEdge(d, d.edge, false, base, 0.05f, settings.color, {0, base});
         TerrainMesh t;
         t.vertices = d.vertices;
+        t.uv = d.uv;
         t.colors = d.colors;
         for (uint32_t i : d.triangles) t.triangles.push_back(static_cast<int>(i));
-        const auto rects = t.SolidRectangles();
-        ASSERT_GT(rects.size(), 10u) << "base " << base;
-        auto curveAt = [&](float x) {
-            for (size_t i = 0; i + 1 < d.edge.size(); ++i)
-                if (x >= d.edge[i].x && x <= d.edge[i + 1].x) {
-                    const float f = (x - d.edge[i].x) / (d.edge[i + 1].x - d.edge[i].x);
-                    return d.edge[i].y + (d.edge[i + 1].y - d.edge[i].y) * f;
-                }
-            return base;
-        };
-        float covered = 0;
-        for (const Mesh::Quad& q : rects)
-            for (const Vec3& c : q) {
-                const float curve = curveAt(c.x);
-                EXPECT_GE(c.y, std::min(base, curve) - 1e-4f) << "base " << base << " at x " << c.x;
-                EXPECT_LE(c.y, std::max(base, curve) + 1e-4f) << "base " << base << " at x " << c.x;
+        auto area = [](const std::vector<Vec3>& v, const std::vector<uint32_t>& tris) {
+            float sum = 0;
+            for (size_t k = 0; k + 2 < tris.size(); k += 3) {
+                const Vec3 a = v[tris[k]], b = v[tris[k + 1]], c = v[tris[k + 2]];
+                sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
             }
-        for (const Mesh::Quad& q : rects) covered += (q[1].x - q[0].x) * (q[2].y - q[1].y);
-        EXPECT_GT(covered, 1.5f * 30 * 3) << "the fill is at least 3 deep everywhere, counted at two widths";
+            return sum;
+        };
+        std::vector<Vec3> v = d.vertices;
+        std::vector<Vec2> uv = d.uv;
+        std::vector<Color> c = d.colors;
+        std::vector<uint32_t> tris = d.triangles;
+        t.RelayColumns(v, uv, c, tris);
+        ASSERT_GT(v.size(), d.vertices.size()) << "base " << base;
+        // The caps overlap the rectangles by a hair; nothing else is added or lost.
+        EXPECT_NEAR(area(v, tris), area(d.vertices, d.triangles), 0.05f) << "base " << base;
+        for (size_t i = d.vertices.size(); i < v.size(); ++i) {
+            EXPECT_EQ(c[i], settings.color);
+            EXPECT_NEAR(uv[i].x, v[i].x - 0, 1e-4f) << "uv keeps following the position";
+            EXPECT_NEAR(uv[i].y, v[i].y - base, 1e-4f);
+        }
+        // Every piece of the curve is still an edge of the fill.
+        auto hasEdge = [](const std::vector<uint32_t>& in, uint32_t a, uint32_t b) {
+            for (size_t k = 0; k + 2 < in.size(); k += 3)
+                for (int e = 0; e < 3; ++e) {
+                    const uint32_t p = in[k + e], q = in[k + (e + 1) % 3];
+                    if ((p == a && q == b) || (p == b && q == a)) return true;
+                }
+            return false;
+        };
+        for (uint32_t i = 1; i + 2 < 2 * 60; i += 2) EXPECT_TRUE(hasEdge(tris, i, i + 2)) << "base " << base << " at " << i;
 
-        // A fading vertex (another kind of strip) leaves its columns out.
+        // A fading vertex (another kind of strip) keeps its run of columns as it was.
         t.colors[2 * 30 + 1].a = 0.5f;
-        for (const Mesh::Quad& q : t.SolidRectangles())
-            EXPECT_FALSE(q[0].x <= t.vertices[60].x && q[1].x >= t.vertices[60].x) << "base " << base;
+        std::vector<Vec3> v2 = d.vertices;
+        std::vector<Vec2> uv2 = d.uv;
+        std::vector<Color> c2 = t.colors;
+        std::vector<uint32_t> tris2 = d.triangles;
+        t.RelayColumns(v2, uv2, c2, tris2);
+        for (uint32_t b = 2 * 24; b < 2 * 32; b += 2)
+            EXPECT_TRUE(hasEdge(tris2, b, b + 1)) << "base " << base << " column " << b / 2;
+        size_t kept = 0;
+        for (size_t k = 0; k + 5 < tris2.size(); k += 6)
+            kept += tris2[k] == 2 * 28 && tris2[k + 1] == 2 * 28 + 1 && tris2[k + 2] == 2 * 28 + 2;
+        EXPECT_EQ(kept, 1u) << "the faded run's columns stay";
     }
     TerrainMesh odd;
     odd.vertices = {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     odd.colors.assign(3, Color::White());
     odd.triangles = {0, 1, 2};
-    EXPECT_TRUE(odd.SolidRectangles().empty()) << "a mesh laid out otherwise names nothing";
+    std::vector<Vec3> v = odd.vertices;
+    std::vector<Vec2> uv(3);
+    std::vector<Color> c = odd.colors;
+    std::vector<uint32_t> tris = {0, 1, 2};
+    odd.RelayColumns(v, uv, c, tris);
+    EXPECT_EQ(tris, (std::vector<uint32_t>{0, 1, 2})) << "a mesh laid out otherwise stays as it is";
 }
 
 TEST(BackgroundPlacementTest, DepthTintAndOrder) {
