@@ -133,11 +133,18 @@ Level& Shared() {
         l.engine = std::make_unique<Engine>(EngineSettings{true, false, 5});
         const char* argv[] = {"lanternwing", "--headless", "--no-render", "--level", "w01_02"};
         BootGame(CommandLine::Parse(5, argv));
-        for (int i = 0; i < 60 * 20; ++i) {
+        bool started = false;
+        for (int i = 0; i < 60 * 20 && !started; ++i) {
             auto* guide = l.engine->FindObjectOfType<GuideView>();
-            if (guide && guide->Started) break;
+            started = guide && guide->Started;
+            if (started) break;
             Input::InjectSpace(i % 30 == 0);
             l.engine->Frame(0.02);
+        }
+        if (!started) {
+            // Without the level (its baked scene missing, say) every figure below would time an empty world.
+            std::fprintf(stderr, "w01_02 did not start: are the baked assets of this build there?\n");
+            std::exit(1);
         }
         if (auto* swarm = l.engine->FindObjectOfType<SwarmView>()) swarm->SpawnInitialWisps(39);
         // Wisps added after the level started: what it put aside at its start is put aside again for them.

@@ -82,11 +82,16 @@ void LevelFrame(benchmark::State& state) {
         Input::InjectSpace(i % 30 == 0);
         game.Frame();
     }
+    auto* guide = e.FindObjectOfType<GuideView>();
+    if (!guide || !guide->Started) {
+        // Without the level (its baked scene missing, say) the frames below would draw an empty world.
+        state.SkipWithError("w01_10 did not start: are the baked assets of this build there?");
+        return;
+    }
     if (auto* swarm = e.FindObjectOfType<SwarmView>()) swarm->SpawnInitialWisps(39);
     // Wisps added after the level started: what it put aside at its start is put aside again for them.
     if (auto* view = e.FindObjectOfType<LevelView>()) view->ReserveForPlay();
     if (auto* light = e.FindObjectOfType<LightController>()) light->deductLight = false;
-    auto* guide = e.FindObjectOfType<GuideView>();
     int step = 0;
     auto fly = [&] {
         // Back to the start before the level end comes near, so the same level keeps running.
@@ -155,11 +160,15 @@ void LevelSwitch(benchmark::State& state) {
                 if (scenes.GetSceneByName("w01_05") && !scenes.Busy()) done = true;
             }
         }
+        game.engine.reset();
+        state.ResumeTiming();
+        if (!done) {
+            state.SkipWithError("w01_05 was never reached from the home screen");
+            return;
+        }
         total += sum;
         longest = std::max(longest, worst);
         mainCpu += cpu;
-        game.engine.reset();
-        state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["switch_ms"] = total / n;

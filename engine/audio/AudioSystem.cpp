@@ -29,8 +29,18 @@ namespace {
 bool gLibraryStarted = false;
 uint64_t gGeneration = 1;
 std::set<AudioClip*>& TrackedClips() {
-    static std::set<AudioClip*> clips;
-    return clips;
+    // Never destroyed: clips held by static caches (the resource cache) are released while the program exits,
+    // possibly after this set's own destructor would have run, and each release looks itself up here.
+    static auto* clips = new std::set<AudioClip*>;
+    return *clips;
+}
+
+// The system whose device is open, closed when the program exits with it still open (a process that keeps its
+// engine to the end): the audio library tears itself down at exit, and clips released after that must find the
+// device gone rather than call into a finished library.
+AudioSystem* gOpenSystem = nullptr;
+void CloseAtExit() {
+    if (gOpenSystem) gOpenSystem->Close();
 }
 
 LPALGENFILTERS pGenFilters = nullptr;
@@ -134,6 +144,9 @@ bool AudioSystem::OpenDevice(bool offline, int sampleRate) {
     _context = context;
     _offline = offline;
     ++gGeneration;
+    static const bool closeAtExit = std::atexit(CloseAtExit) == 0;
+    (void)closeAtExit;
+    gOpenSystem = this;
     // Positions are in world units of a 2D game: sounds fade with distance but never vanish next to the ear.
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     LoadEfx();
@@ -183,6 +196,7 @@ void AudioSystem::Close() {
     _offline = false;
     _efx = false;
     ++gGeneration;
+    if (gOpenSystem == this) gOpenSystem = nullptr;
 }
 
 std::string AudioSystem::DeviceName() const {

@@ -18,6 +18,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioStreamer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/Resources.h"
 #include "tests/support/EngineFixture.h"
 
 namespace lw::test {
@@ -363,6 +364,20 @@ TEST_F(AudioTest, GlobalVolumeAndReopeningTheDevice) {
     s.Play();
     EXPECT_TRUE(s.IsPlaying());
     EXPECT_GT(Energy(Render(0.1f)), 0.01) << "clips upload again to the new device";
+}
+
+TEST_F(AudioTest, AClipTheResourceCacheStillHoldsAtExitIsReleasedCleanly) {
+    // The cache lets go of its clips while the program exits, in whatever order the statics end; a release
+    // that reached into a finished bookkeeping set used freed memory (the sanitizer build aborts on it).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto held = Resources::Cached<AudioClip>("audio/held-at-exit", [] { return Tone(440, 0.1f); });
+            if (!held || held->Buffer() == 0) std::exit(3);
+            held.reset();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AudioTest, PositionedSourcesPanAndTwoDSourcesDoNot) {
