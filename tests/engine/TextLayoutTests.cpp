@@ -67,9 +67,12 @@ TEST(TextLayoutTests, FallbackChainFollowsTheLanguage) {
 }
 
 TEST(TextLayoutTests, FallbackFacesAreReadOnlyWhenATextNeedsThem) {
-    // Each test runs in its own process: nothing has laid out text before.
+    // Under ctest each test runs in its own process, where nothing has laid out text before; in a process that
+    // runs many tests, another may have needed a fallback face already.
     const auto& chain = FontLibrary::Get().Chain("en");
     ASSERT_GE(chain.size(), 2u);
+    for (size_t i = 1; i < chain.size(); ++i)
+        if (chain[i]->IsRead()) GTEST_SKIP() << "a fallback face was read earlier in this process; run this test alone";
     TextSettings s;
     s.language = "en";
     EXPECT_EQ(Lay("Hello", s).missingCharacters, 0);

@@ -21,19 +21,9 @@ namespace {
 
 class LevelAspectRenderTest : public RenderFixture {
 protected:
-    // The offscreen video driver keeps the surface it was opened with, while the window reports (and the game
-    // draws at) its new size; opened at the largest shape, every smaller one is drawn and read from its corner.
     void SetUp() override {
-        if (!window) {
-            window = new Window();
-            WindowSettings ws;
-            ws.width = 560;
-            ws.height = 270;
-            ws.headless = true;
-            ws.vsync = false;
-            ws.title = "render tests";
-            ASSERT_TRUE(window->Open(ws)) << "no GL context (is Mesa installed?)";
-        }
+        // Every shape is drawn and read from the corner of the shared window's surface (made for the largest).
+        OpenSharedWindow(SURFACE_WIDTH, SURFACE_HEIGHT);
         RenderFixture::SetUp();
         CheckFramework::soloRun = true;
     }

@@ -84,21 +84,13 @@ class LevelLookRenderTest : public RenderFixture {
 protected:
     static const char* OutDir() { return std::getenv("LW_LOOK_RENDER_OUT"); }
     void SetUp() override {
-        if (!window) {
-            window = new Window();
-            WindowSettings ws;
-            ws.width = OutDir() ? 960 : 480;
-            ws.height = OutDir() ? 540 : 270;
-            ws.headless = true;
-            ws.vsync = false;
-            ws.title = "render tests";
-            ASSERT_TRUE(window->Open(ws)) << "no GL context (is Mesa installed?)";
-        }
+        OpenSharedWindow(OutDir() ? 960 : 480, OutDir() ? 540 : 270);
         RenderFixture::SetUp();
         CheckFramework::soloRun = true; // the level scene alone, as a designer opens it
     }
     void TearDown() override {
         CheckFramework::soloRun = false;
+        window->SetSize(WIDTH, HEIGHT); // the window is shared by the render tests of this process
         RenderFixture::TearDown();
     }
     /// Loads a level scene and flies the guide into it for `frames` frames on a steady press rhythm.

@@ -1,5 +1,6 @@
 #include "tests/golden/RenderFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,21 +17,27 @@ void RenderFixture::SetUp() {
     Resources::SetRoots({tempDir, LW_TEST_DATA, LW_BUILD_ASSETS, LW_SOURCE_ASSETS});
     log = std::make_shared<CaptureSink>();
     Log::AddSink(log);
-    if (!window) {
-        // Left open for the rest of the process: opening a context per test would cost more than the tests.
-        window = new Window();
-        WindowSettings ws;
-        ws.width = WIDTH;
-        ws.height = HEIGHT;
-        ws.headless = true;
-        ws.vsync = false;
-        ws.title = "render tests";
-        ASSERT_TRUE(window->Open(ws)) << "no GL context (is Mesa installed?)";
-    }
+    if (!window) OpenSharedWindow(WIDTH, HEIGHT);
+    ASSERT_TRUE(window && window->IsOpen()) << "no GL context (is Mesa installed?)";
     EngineSettings s;
     s.headless = true;
     s.render = true;
     engine = std::make_unique<Engine>(s);
+}
+
+void RenderFixture::OpenSharedWindow(int width, int height) {
+    if (!window) {
+        // Left open for the rest of the process: opening a context per test would cost more than the tests.
+        window = new Window();
+        WindowSettings ws;
+        ws.width = std::max(width, SURFACE_WIDTH);
+        ws.height = std::max(height, SURFACE_HEIGHT);
+        ws.headless = true;
+        ws.vsync = false;
+        ws.title = "render tests";
+        if (!window->Open(ws)) return;
+    }
+    window->SetSize(width, height);
 }
 
 void RenderFixture::TearDown() {

@@ -46,6 +46,14 @@ protected:
     /// "test/white", 16x16 pixels each, 16 pixels per unit).
     std::shared_ptr<Sprite> AtlasSprite(const std::string& cell);
 
+    /// Opens the window the render tests of a process share, unless it is open already, and sets it to
+    /// width x height. The offscreen driver keeps the surface a window was opened with while the window takes
+    /// other sizes, so the surface is made as large as the largest shape any render test draws (or as asked,
+    /// when that is larger): each test then gets the size it asks for, whichever ran first in the process.
+    static void OpenSharedWindow(int width, int height);
+    static constexpr int SURFACE_WIDTH = 560;
+    static constexpr int SURFACE_HEIGHT = 270;
+
     static Window* window;
     std::unique_ptr<Engine> engine;
     std::shared_ptr<CaptureSink> log;
