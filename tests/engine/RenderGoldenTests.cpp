@@ -132,7 +132,6 @@ TEST_F(RenderGoldenTests, TestSceneMatchesItsGolden) {
     cam.backgroundColor = {0.05f, 0.06f, 0.12f, 1};
     Frames(1);
     Bitmap img = Screen();
-    img.SavePng("golden_scene.png");
     GoldenResult r = CompareWithGolden(img, "scene", 24, 0.01);
     EXPECT_TRUE(r.matches) << r.message;
     const RenderStats& stats = engine->System<RenderSystem>().LastFrameStats();
